@@ -1,4 +1,9 @@
-// Registers the game's component types with the engine's registry.
+#include "app/GameRegistry.h"
+
+#include "app/SampleComponents.h"
+
 namespace tenring {
-void RegisterGameComponents() {}
+
+void RegisterGameComponents() { RegisterSampleComponents(); }
+
 }  // namespace tenring

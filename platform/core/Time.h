@@ -3,6 +3,16 @@
 
 namespace tr {
 
+struct TimeState {
+  float deltaTime = 0.f;
+  float unscaledDeltaTime = 0.f;
+  double time = 0.0;
+  double unscaledTime = 0.0;
+  double realtimeSinceStartup = 0.0;
+  std::int64_t frameCount = 0;
+  float timeScale = 1.f;
+};
+
 // Frame clock of the engine. The engine advances it once per frame; everything else only reads it.
 // Units are seconds. Scaled values stop while timeScale is 0; unscaled ("real") values never stop.
 class Time {
@@ -30,19 +40,10 @@ class Time {
     state.realtimeSinceStartup = wallSinceStart;
     ++state.frameCount;
   }
-  static void Reset() { state = State{}; }
+  static void Reset() { state = TimeState{}; }
 
  private:
-  struct State {
-    float deltaTime = 0.f;
-    float unscaledDeltaTime = 0.f;
-    double time = 0.0;
-    double unscaledTime = 0.0;
-    double realtimeSinceStartup = 0.0;
-    std::int64_t frameCount = 0;
-    float timeScale = 1.f;
-  };
-  static inline State state{};
+  static inline TimeState state{};
 };
 
 }  // namespace tr

@@ -1,0 +1,27 @@
+#include "app/SampleComponents.h"
+
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/Time.h"
+
+namespace tenring {
+
+void Spinner::OnUpdate() { transform().Rotate(degreesPerSecond * tr::Time::deltaTime()); }
+
+void Spawner::OnStart() { StartRoutine(Run()); }
+
+tr::Routine Spawner::Run() {
+  for (;;) {
+    co_await tr::WaitSeconds{interval};
+    if (tr::Object* copy = tr::Templates::Instantiate(prefab, &transform())) {
+      copy->SetName(copy->name() + " " + std::to_string(++spawned));
+      tr::Destroy(copy, lifetime);
+    }
+  }
+}
+
+void RegisterSampleComponents() {
+  tr::ComponentRegistry::Register<Spinner>("Spinner");
+  tr::ComponentRegistry::Register<Spawner>("Spawner");
+}
+
+}  // namespace tenring

@@ -1,0 +1,103 @@
+#include "tests/support/Harness.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include <nlohmann/json.hpp>
+
+#include "app/GameRegistry.h"
+#include "platform/core/Random.h"
+#include "platform/res/Assets.h"
+#include "platform/res/Templates.h"
+
+namespace tr::test {
+
+Harness::Harness(HarnessOptions options) {
+  Log::SetEnabled(true);
+  Log::SetStderr(!options.quietLog);
+  EngineConfig config;
+  config.headless = true;
+  config.fixedDeltaTime = options.fixedDeltaTime;
+  config.seed = options.seed;
+  eng = std::make_unique<Engine>(config);
+  Random::ClearScript();
+  in = std::make_unique<Input>();
+  tenring::RegisterGameComponents();
+  const char* assets = std::getenv("TENRING_ASSETS");
+  Assets::SetRoot(assets && *assets ? assets : TENRING_SOURCE_DIR "/assets");
+  if (auto list = Assets::ReadBuildList()) eng->SetBuildList(*list.value);
+  eng->SetSceneBuilder(Templates::BuildScene);
+}
+
+Harness::~Harness() {
+  in.reset();
+  eng.reset();
+  Random::ClearScript();
+  Log::SetStderr(true);
+  Log::SetEnabled(true);
+}
+
+Scene* Harness::LoadScene(int buildIndex) {
+  auto op = eng->LoadScene(buildIndex);
+  if (!op->error().empty()) return nullptr;
+  Step();
+  return eng->GetSceneByBuildIndex(buildIndex);
+}
+
+Scene* Harness::LoadSceneJson(std::string_view json, std::string* error) {
+  nlohmann::json j;
+  try {
+    j = nlohmann::json::parse(json);
+  } catch (const nlohmann::json::parse_error& e) {
+    if (error) *error = "byte " + std::to_string(e.byte) + ": malformed JSON";
+    return nullptr;
+  }
+  const std::string name = j.is_object() ? j.value("name", std::string("test")) : "test";
+  return eng->LoadSceneNow(
+      name, [&](Scene&) { return Templates::BuildSceneFromJson(j, "test scene"); }, LoadSceneMode::Single, error);
+}
+
+void Harness::Step(int frames) { eng->StepFrames(frames); }
+
+void Harness::StepSeconds(double seconds) {
+  Step(static_cast<int>(std::ceil(seconds / eng->Config().fixedDeltaTime - 1e-9)));
+}
+
+void Harness::Press(int id, glm::vec2 p, bool touch) {
+  in->QueuePointer({PointerEvent::Type::Down, id, p, {}, touch});
+}
+void Harness::Release(int id, glm::vec2 p, bool touch) {
+  in->QueuePointer({PointerEvent::Type::Up, id, p, {}, touch});
+}
+void Harness::Move(int id, glm::vec2 p, bool touch) {
+  in->QueuePointer({PointerEvent::Type::Move, id, p, {}, touch});
+}
+
+void Harness::Drag(int id, glm::vec2 from, glm::vec2 to, int frames, bool touch) {
+  Press(id, from, touch);
+  Step();
+  for (int i = 1; i <= frames; ++i) {
+    Move(id, from + (to - from) * (static_cast<float>(i) / static_cast<float>(frames)), touch);
+    Step();
+  }
+  Release(id, to, touch);
+  Step();
+}
+
+void Harness::Click(int id, glm::vec2 p, bool touch) {
+  Press(id, p, touch);
+  Release(id, p, touch);
+  Step();
+}
+
+void Harness::KeyDown(Key key) { in->QueueKey(key, true); }
+void Harness::KeyUp(Key key) { in->QueueKey(key, false); }
+void Harness::TapKey(Key key) {
+  KeyDown(key);
+  KeyUp(key);
+}
+
+void Harness::Seed(std::uint64_t seed) { Random::Seed(seed); }
+void Harness::ScriptRandom(std::initializer_list<float> units) { Random::Script(units); }
+
+}  // namespace tr::test

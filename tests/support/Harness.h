@@ -1,0 +1,61 @@
+#pragma once
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include <glm/glm.hpp>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/input/Input.h"
+
+namespace tr::test {
+
+struct HarnessOptions {
+  double fixedDeltaTime = 1.0 / 60.0;
+  std::uint64_t seed = 12345;
+  bool quietLog = true;  // lines still reach log(), just not stderr
+};
+
+// Boots a headless engine with a fixed frame time, the repository's assets, the game's component
+// types and a scripted input backend. One per test; destroying it tears the engine down.
+class Harness {
+ public:
+  explicit Harness(HarnessOptions options = {});
+  ~Harness();
+
+  Engine& engine() { return *eng; }
+  Input& input() { return *in; }
+  LogCapture& log() { return capture; }
+
+  // Loads a scene of the build list (single mode) and runs the frame in which it completes.
+  Scene* LoadScene(int buildIndex);
+  // Builds a scene from JSON text at once; on error returns nullptr and sets *error.
+  Scene* LoadSceneJson(std::string_view json, std::string* error = nullptr);
+
+  void Step(int frames = 1);
+  void StepSeconds(double seconds);  // whole frames, rounded up
+
+  // Pointer input, queued for the next frame (positions in window pixels).
+  void Press(int pointerId, glm::vec2 position, bool touch = true);
+  void Release(int pointerId, glm::vec2 position, bool touch = true);
+  void Move(int pointerId, glm::vec2 position, bool touch = true);
+  // Press at from, move to `to` over `frames` frames, release; steps the frames.
+  void Drag(int pointerId, glm::vec2 from, glm::vec2 to, int frames = 5, bool touch = true);
+  // Press and release in one frame, then step it.
+  void Click(int pointerId, glm::vec2 position, bool touch = false);
+  void KeyDown(Key key);
+  void KeyUp(Key key);
+  void TapKey(Key key);  // down and up before the next frame: both read as this frame's
+
+  void Seed(std::uint64_t seed);
+  void ScriptRandom(std::initializer_list<float> units);
+
+ private:
+  LogCapture capture;
+  std::unique_ptr<Engine> eng;
+  std::unique_ptr<Input> in;
+};
+
+}  // namespace tr::test
