@@ -80,7 +80,10 @@ int main(int argc, char** argv) {
   engine.SetBuildList(*buildList.value);
   engine.SetSceneBuilder(tr::Templates::BuildScene);
 
+  // The first scene's errors end the run with one line, said below.
+  tr::Log::SetStderr(false);
   auto load = engine.LoadScene(0);
+  tr::Log::SetStderr(true);
   if (!load->error().empty()) return Fail(load->error());
 
   const int frames = opt.frames >= 0 ? opt.frames : 600;

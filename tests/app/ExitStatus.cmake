@@ -19,7 +19,7 @@ file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/scenes ${WORK}/templates)
 file(WRITE ${WORK}/scenes/build.json [[{"scenes": ["scenes/a.json"]}]])
 set(scene_cases
-    [[{"objects": [{"name": "X",,}]}]] "scenes/a.json: byte 25"
+    [[{"objects": [{"name": "X",,}]}]] "scenes/a.json: byte 27"
     [[{"objects": [{"name": "X", "components": [{"type": "Nope"}]}]}]] "unknown component type 'Nope'"
     [[{"objects": [{"name": "X", "components": [{"type": "Spinner", "fields": {"speed": 1}}]}]}]] "'X' components.0. Spinner: unknown field 'speed'"
     [[{"objects": [{"name": "X", "components": [{"type": "Spawner", "fields": {"prefab": "templates/t.json"}}]}]}]] "templates/t.json: byte"

@@ -194,12 +194,13 @@ TEST_F(ResTest, TemplateCopyPoseAndInnerReferences) {
   EXPECT_EQ(againOuter->other.Get(), again->transform().Find("Kid")->object().GetComponent<Probe>());
 }
 
+struct Order : tr::Component {
+  static inline std::vector<std::string>* log = nullptr;
+  void OnCreate() override { log->push_back("create " + name()); }
+  void OnEnable() override { log->push_back("enable " + name()); }
+};
+
 TEST_F(ResTest, CopyRunsHooksOnceParentFirst) {
-  struct Order : tr::Component {
-    static inline std::vector<std::string>* log = nullptr;
-    void OnCreate() override { log->push_back("create " + name()); }
-    void OnEnable() override { log->push_back("enable " + name()); }
-  };
   std::vector<std::string> events;
   Order::log = &events;
   tr::ComponentRegistry::Register<Order>("Order");
