@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/GameRegistry.h"
+#include "app/StoreSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -77,6 +78,9 @@ int main(int argc, char** argv) {
   tr::Engine engine(config);
   tenring::RegisterGameComponents();
   tr::Input input;
+  tenring::StoreSystem store;
+  if (auto error = store.Open(opt.dataDir); !error.empty())
+    tr::LogError("Progress cannot be saved this run: " + error);
   engine.SetBuildList(*buildList.value);
   engine.SetSceneBuilder(tr::Templates::BuildScene);
 

@@ -1,0 +1,35 @@
+#include "app/StoreSystem.h"
+
+#include "platform/core/Log.h"
+#include "platform/store/DataDirectory.h"
+
+namespace tenring {
+namespace {
+StoreSystem* current = nullptr;
+}
+
+std::string StoreSystem::Open(const std::string& dataDirOverride) {
+  current = this;
+  tr::Engine::Get().AddSystem(this);
+  const auto dir = tr::DataDirectory(dataDirOverride);
+  auto result = prefs.Open(dir / tr::PrefsStore::FILE_NAME);
+  for (const auto& warning : result.warnings) tr::LogWarning(warning);
+  return result.ok ? std::string() : result.error;
+}
+
+tr::PrefsStore* StoreSystem::Current() { return current ? &current->prefs : nullptr; }
+
+void StoreSystem::OnPause(bool paused) {
+  if (paused && !prefs.Flush()) tr::LogError("Saving failed: " + prefs.LastWriteError());
+}
+
+void StoreSystem::Shutdown() {
+  if (!prefs.Flush()) tr::LogError("Saving failed: " + prefs.LastWriteError());
+}
+
+StoreSystem::~StoreSystem() {
+  if (tr::Engine::Exists()) tr::Engine::Get().RemoveSystem(this);
+  if (current == this) current = nullptr;
+}
+
+}  // namespace tenring
