@@ -258,8 +258,11 @@ Object* StagedCopy(const Object& src) {
   CopyMap map;
   std::vector<std::pair<Component*, Component*>> pairs;
   Object* root = CloneTree(src, nullptr, true, map, pairs);
-  for (auto& [to, from] : pairs)
-    CopyAll([&](FieldVisitor& v) { to->Fields(v); }, [&](FieldVisitor& v) { from->Fields(v); }, &map);
+  for (auto& pair : pairs) {
+    Component* to = pair.first;
+    Component* from = pair.second;
+    CopyAll([to](FieldVisitor& v) { to->Fields(v); }, [from](FieldVisitor& v) { from->Fields(v); }, &map);
+  }
   return root;
 }
 

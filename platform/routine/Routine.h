@@ -133,7 +133,6 @@ class RoutineScheduler {
   void Resume(const std::shared_ptr<RoutineState>& s);
   void Finish(RoutineState& s);
   std::vector<std::shared_ptr<RoutineState>> running;  // start order
-  bool runningPhase = false;
 };
 
 }  // namespace tr

@@ -1,0 +1,88 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "platform/serial/NrbfTypes.h"
+#include "platform/serial/NrbfValue.h"
+
+namespace tr {
+
+// The declared type of a member or of an array's elements: a BinaryTypeEnumeration value with its
+// additional information.
+struct NrbfType {
+  NrbfBinaryType binary = NrbfBinaryType::Object;
+  NrbfPrimitiveType primitive = NrbfPrimitiveType::None;  // Primitive and PrimitiveArray only
+  std::string className;                                  // SystemClass and Class only
+  std::string library;                                    // Class only: the library's full name
+
+  static NrbfType Primitive(NrbfPrimitiveType p) { return {NrbfBinaryType::Primitive, p, {}, {}}; }
+  static NrbfType String() { return {NrbfBinaryType::String, NrbfPrimitiveType::None, {}, {}}; }
+  static NrbfType Object() { return {NrbfBinaryType::Object, NrbfPrimitiveType::None, {}, {}}; }
+  static NrbfType SystemClass(std::string name) {
+    return {NrbfBinaryType::SystemClass, NrbfPrimitiveType::None, std::move(name), {}};
+  }
+  static NrbfType Class(std::string name, std::string library) {
+    return {NrbfBinaryType::Class, NrbfPrimitiveType::None, std::move(name), std::move(library)};
+  }
+  static NrbfType ObjectArray() { return {NrbfBinaryType::ObjectArray, NrbfPrimitiveType::None, {}, {}}; }
+  static NrbfType StringArray() { return {NrbfBinaryType::StringArray, NrbfPrimitiveType::None, {}, {}}; }
+  static NrbfType PrimitiveArray(NrbfPrimitiveType p) { return {NrbfBinaryType::PrimitiveArray, p, {}, {}}; }
+
+  // "Primitive Int32", "Class DataSave+ItemLock[]", ... for error messages.
+  std::string Describe() const;
+
+  bool operator==(const NrbfType&) const = default;
+};
+
+struct NrbfMember {
+  std::string name;
+  NrbfType type;
+
+  bool operator==(const NrbfMember&) const = default;
+};
+
+// A class's metadata: what ClassWithMembersAndTypes (or its System variant) carries.
+struct NrbfClass {
+  std::string name;     // "DataSave+ItemLock", "System.Collections.Generic.List`1[[...]]"
+  std::string library;  // full library name; empty for a system class (mscorlib, no library record)
+  std::vector<NrbfMember> members;
+
+  // Index of the member called name, or -1.
+  int MemberIndex(std::string_view memberName) const;
+  bool IsSystem() const { return library.empty(); }
+
+  bool operator==(const NrbfClass&) const = default;
+};
+
+struct NrbfClassObject {
+  std::uint32_t classIndex = 0;   // into NrbfGraph's classes
+  std::vector<NrbfValue> values;  // one per member, in member order
+
+  bool operator==(const NrbfClassObject&) const = default;
+};
+
+struct NrbfArray {
+  NrbfType element;
+  NrbfArrayShape shape = NrbfArrayShape::Single;
+  std::vector<std::int32_t> lengths;  // one per dimension; Single and Jagged have one
+  std::vector<NrbfValue> elements;    // row-major, the product of lengths
+
+  bool operator==(const NrbfArray&) const = default;
+};
+
+struct NrbfString {
+  std::string text;  // UTF-8
+
+  bool operator==(const NrbfString&) const = default;
+};
+
+struct NrbfObject {
+  std::variant<NrbfClassObject, NrbfArray, NrbfString> body;
+  std::size_t offset = 0;  // where the reader found its record; 0 for objects built in memory
+};
+
+}  // namespace tr

@@ -1,0 +1,46 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/serial/NrbfGraph.h"
+#include "platform/serial/SerialResult.h"
+#include "progress/DataSave.h"
+
+namespace tenring {
+
+// The stored form of the progress record: DataSave as an MS-NRBF object graph, laid out byte for
+// byte as .NET's BinaryFormatter writes these classes from an assembly named Tenring, so that
+// other tools can read our saves and we can read theirs.
+//
+//   DataSave           coin Int32, version Int32, itemLockList List<DataSave+ItemLock>,
+//                      partEquipLis List<DataSave+PartSet>, camoEquipList List<Int32>
+//   DataSave+ItemLock  nameObjId String, isLock Boolean
+//   DataSave+PartSet   numEquipPart List<Int32>
+//
+// Decoding checks class names, member names and member types and says what does not match. It
+// accepts members in any order, ignores members it does not know (a later build may add some),
+// reads a null list as empty and a null identifier as "".
+class DataSaveFormat {
+ public:
+  // The library (assembly) name .NET writes for an assembly named Tenring.
+  static constexpr std::string_view LIBRARY =
+      "Tenring, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
+  // Locks, part sets and integers together; shared lists count each time they are used.
+  static constexpr std::size_t MAX_ENTRIES = 1'000'000;
+
+  static tr::NrbfGraph ToGraph(const DataSave& save);
+  static tr::SerialResult<DataSave> FromGraph(const tr::NrbfGraph& graph);
+
+  static std::vector<std::uint8_t> Encode(const DataSave& save);
+  static tr::SerialResult<DataSave> Decode(std::span<const std::uint8_t> bytes);
+
+  // The text stored under the "data" key: Encode, then Base64.
+  static std::string EncodeBase64(const DataSave& save);
+  static tr::SerialResult<DataSave> DecodeBase64(std::string_view text);
+};
+
+}  // namespace tenring
