@@ -4,6 +4,7 @@
 #include <cassert>
 
 #include "platform/core/Log.h"
+#include "platform/core/ModuleHooks.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/routine/Routine.h"
@@ -32,6 +33,7 @@ Engine::Engine(EngineConfig cfg) : config(cfg), routines(std::make_unique<Routin
   untitled->loaded = true;
   activeScene = untitled.get();
   scenes.push_back(std::move(untitled));
+  InstallModuleHooks();
   for (auto& hook : FrameHooks::Get().reset) hook();
 }
 
@@ -102,6 +104,14 @@ void Engine::Step() {
   ProgressSceneLoads();
   FinishUnloads();
 
+  // Anything freed with the graveyard reads as destroyed first (an object made under a dying
+  // parent by a late hook was never destroyed itself), so that no update entry outlives it.
+  for (const auto& dead : graveyard)
+    dead->VisitTree(true, [](const Object& o) {
+      for (const auto& c : o.comps) c->life->alive = false;
+      o.life->alive = false;
+      return true;
+    });
   // Drop update entries of destroyed components and of types without the hook, then free the dead.
   auto stale = [](Component* c, std::uint8_t hook) { return !c->life->alive || !(c->hooks & hook); };
   std::erase_if(updaters, [&](Component* c) { return stale(c, Component::HOOK_UPDATE); });
@@ -448,9 +458,9 @@ std::unique_ptr<Scene> Engine::BuildScene(int buildIndex, std::string& error) {
   error = sceneBuilder(*scene, path);
   activeScene = previousActive;
   if (!error.empty()) {
+    // The graveyard is freed at the end of the frame, after the update lists forget the dead.
     for (auto& root : Snapshot(scene->roots))
       if (root) DestroyNow(root.Get());
-    graveyard.clear();
     return nullptr;
   }
   return scene;
@@ -509,8 +519,9 @@ void Engine::ProgressSceneLoads() {
         if (!load.scene) {
           LogError("Scene load failed: " + load.error);
           auto op = load.op;
+          std::string error = std::move(load.error);  // load dies with the erase
           loads.erase(loads.begin() + static_cast<std::ptrdiff_t>(i));
-          op->Finish(load.error);
+          op->Finish(error);
           continue;
         }
       }
@@ -529,16 +540,24 @@ void Engine::ProgressSceneLoads() {
 }
 
 void Engine::FinishSceneLoad(PendingLoad& load) {
+  Scene* scene = load.scene.get();
+  Scene* previous = activeScene;
   if (load.mode == LoadSceneMode::Single) {
+    // The new scene is active while the old ones unload, so that objects their hooks create land
+    // in it; the change is raised once, from the old active scene to the new one.
+    activeScene = scene;
     std::vector<Scene*> old;
     for (auto& s : scenes)
       if (s->loaded) old.push_back(s.get());
     for (Scene* s : old) UnloadSceneNow(s);
   }
-  Scene* scene = load.scene.get();
   scenes.push_back(std::move(load.scene));
   scene->loaded = true;
-  if (load.mode == LoadSceneMode::Single || !activeScene) ChangeActiveScene(scene);
+  if (load.mode == LoadSceneMode::Single) {
+    if (previous != scene) activeSceneChanged.Invoke(ActiveSceneChange{previous, scene});
+  } else if (!activeScene) {
+    ChangeActiveScene(scene);
+  }
   for (auto& root : Snapshot(scene->roots))
     if (root) RefreshActive(root.Get());
   sceneLoaded.Invoke(scene);
@@ -551,6 +570,14 @@ std::shared_ptr<AsyncOperation> Engine::UnloadSceneAsync(int buildIndex) {
   if (!scene || scene->unloading) {
     LogWarning("UnloadSceneAsync: scene " + std::to_string(buildIndex) + " is not loaded.");
     op->Finish("scene not loaded");
+    return op;
+  }
+  int staying = 0;
+  for (const auto& s : scenes) staying += s->loaded && !s->unloading ? 1 : 0;
+  if (staying <= 1) {
+    LogWarning("UnloadSceneAsync: scene " + std::to_string(buildIndex) +
+               " is the last loaded scene; load another one first or load this one's replacement in single mode.");
+    op->Finish("last loaded scene");
     return op;
   }
   scene->unloading = true;
@@ -574,21 +601,46 @@ void Engine::FinishUnloads() {
 
 void Engine::UnloadSceneNow(Scene* scene) {
   if (!scene->loaded) return;
-  for (auto& root : Snapshot(scene->roots))
-    if (root) DestroyNow(root.Get());
+  // Another scene becomes active first, so that objects made by OnDisable/OnDestroy go there.
+  if (scene == activeScene) {
+    Scene* next = nullptr;
+    for (auto& s : scenes)
+      if (s->loaded && s.get() != scene && !s->unloading) {
+        next = s.get();
+        break;
+      }
+    for (auto& s : scenes)
+      if (!next && s->loaded && s.get() != scene) next = s.get();
+    ChangeActiveScene(next);
+  }
+  // Objects made in the scene by those hooks are destroyed too: none may be freed with the scene
+  // while the update lists still know their components.
+  for (bool any = true; any;) {
+    any = false;
+    for (auto& root : Snapshot(scene->roots))
+      if (root && !root->destroyed) {
+        DestroyNow(root.Get());
+        any = true;
+      }
+  }
   scene->loaded = false;
   auto it = std::find_if(scenes.begin(), scenes.end(), [scene](const auto& s) { return s.get() == scene; });
   // Destroyed objects still point at their scene until the end of the frame.
   sceneGraveyard.push_back(std::move(*it));
   scenes.erase(it);
-  if (scene == activeScene) {
-    Scene* next = nullptr;
-    for (auto& s : scenes)
-      if (s->loaded) {
-        next = s.get();
-        break;
-      }
-    ChangeActiveScene(next);
+  // A pending unload of this scene is done now; its entry must not outlive the scene.
+  std::vector<std::shared_ptr<AsyncOperation>> finished;
+  for (size_t i = 0; i < unloads.size();) {
+    if (unloads[i].scene != scene) {
+      ++i;
+      continue;
+    }
+    finished.push_back(unloads[i].op);
+    unloads.erase(unloads.begin() + static_cast<std::ptrdiff_t>(i));
+  }
+  for (auto& op : finished) {
+    op->SetProgress(1.f);
+    op->Finish();
   }
 }
 

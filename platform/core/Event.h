@@ -5,8 +5,8 @@
 
 namespace tr {
 
-// A multicast callback. Anyone may connect; a Connection disconnects itself when disposed or
-// destroyed (ScopedConnection). Handlers may connect or disconnect during an Invoke: a handler
+// A multicast callback. Anyone may connect; a Connection disconnects when told to, a
+// ScopedConnection also when it goes out of scope. Handlers may connect or disconnect during an Invoke: a handler
 // added during it is not called by that Invoke, a handler removed during it is not called again.
 template <class... Args>
 class Event {
@@ -36,6 +36,31 @@ class Event {
     friend class Event;
     explicit Connection(std::weak_ptr<Slot> s) : slot(std::move(s)) {}
     std::weak_ptr<Slot> slot;
+  };
+
+  // Disconnects itself when destroyed; move-only.
+  class ScopedConnection {
+   public:
+    ScopedConnection() = default;
+    ScopedConnection(Connection c) : connection(std::move(c)) {}
+    ScopedConnection(ScopedConnection&& other) noexcept : connection(std::move(other.connection)) {
+      other.connection = Connection();
+    }
+    ScopedConnection& operator=(ScopedConnection&& other) noexcept {
+      if (this != &other) {
+        connection.Disconnect();
+        connection = std::move(other.connection);
+        other.connection = Connection();
+      }
+      return *this;
+    }
+    ScopedConnection(const ScopedConnection&) = delete;
+    ScopedConnection& operator=(const ScopedConnection&) = delete;
+    ~ScopedConnection() { connection.Disconnect(); }
+    void Disconnect() { connection.Disconnect(); }
+
+   private:
+    Connection connection;
   };
 
   Connection Connect(std::function<void(Args...)> fn) {

@@ -1,0 +1,19 @@
+#include "platform/core/ModuleHooks.h"
+
+#include "platform/core/Engine.h"
+#include "platform/tween/TweenManager.h"
+
+namespace tr {
+
+// The frame phases of the modules below the core, registered once per process.
+void InstallModuleHooks() {
+  static bool installed = [] {
+    auto& hooks = FrameHooks::Get();
+    hooks.tweens.push_back([] { TweenManager::Get().Update(); });
+    hooks.reset.push_back([] { TweenManager::Get().Clear(); });
+    return true;
+  }();
+  (void)installed;
+}
+
+}  // namespace tr
