@@ -7,6 +7,7 @@
 
 #include "platform/core/Fields.h"
 #include "platform/core/Ref.h"
+#include "platform/rx/Subscription.h"
 
 namespace tr {
 
@@ -66,6 +67,11 @@ class Component {
 
   // Runs fn once when this component is destroyed (subscriptions tied to its lifetime).
   void OnDestroyed(std::function<void()> fn);
+
+  // Ends the subscription when this component is destroyed: `value.Subscribe(f).AddTo(this);`
+  void AddSubscription(const rx::Subscription& s) {
+    OnDestroyed([s]() mutable { s.Dispose(); });
+  }
 
   // Frame routines owned by this component (see platform/routine/Routine.h).
   RoutineHandle StartRoutine(Routine routine);

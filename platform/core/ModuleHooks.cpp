@@ -1,6 +1,7 @@
 #include "platform/core/ModuleHooks.h"
 
 #include "platform/core/Engine.h"
+#include "platform/rx/FrameScheduler.h"
 #include "platform/tween/TweenManager.h"
 
 namespace tr {
@@ -9,8 +10,13 @@ namespace tr {
 void InstallModuleHooks() {
   static bool installed = [] {
     auto& hooks = FrameHooks::Get();
+    hooks.timers.push_back([] { rx::FrameScheduler::Get().RunTimerPhase(); });
     hooks.tweens.push_back([] { TweenManager::Get().Update(); });
-    hooks.reset.push_back([] { TweenManager::Get().Clear(); });
+    hooks.afterUpdate.push_back([] { rx::FrameScheduler::Get().RunAfterUpdatePhase(); });
+    hooks.reset.push_back([] {
+      rx::FrameScheduler::Get().Clear();
+      TweenManager::Get().Clear();
+    });
     return true;
   }();
   (void)installed;
