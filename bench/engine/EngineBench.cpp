@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 

@@ -70,7 +70,7 @@ class Component {
 
   // Ends the subscription when this component is destroyed: `value.Subscribe(f).AddTo(this);`
   void AddSubscription(const rx::Subscription& s) {
-    OnDestroyed([s]() mutable { s.Dispose(); });
+    OnDestroyed([copy = rx::Subscription(s)]() mutable { copy.Dispose(); });
   }
 
   // Frame routines owned by this component (see platform/routine/Routine.h).

@@ -71,7 +71,7 @@ TEST(FramePhases, TimeScaleZeroStopsScaledTimeOnly) {
   int scaledTicks = 0, realTicks = 0;
   auto a = tr::rx::Interval(0.1).Subscribe([&] { ++scaledTicks; });
   auto b = tr::rx::Interval(0.1, tr::rx::Clock::REAL).Subscribe([&] { ++realTicks; });
-  auto scaled = tr::tweens::LocalMove(o->transform(), {1, 0, 0}, 1.f);
+  tr::tweens::LocalMove(o->transform(), {1, 0, 0}, 1.f);
   tr::Time::SetTimeScale(0.f);
   engine.StepFrames(60);
   EXPECT_EQ(scaledTicks, 0);
