@@ -160,20 +160,18 @@ void Engine::RunLateUpdates() {
 void Engine::SetPaused(bool pause) {
   if (pause == paused) return;
   paused = pause;
-  std::vector<Ref<Component>> targets;
-  VisitObjects(false, [&](const Object& o) {
-    for (const auto& c : o.components())
-      if (c->created) targets.push_back(c->Self());
-    return true;
-  });
-  for (auto& c : targets)
-    if (c) c->OnPause(pause);
+  BroadcastToActive([pause](Component& c) { c.OnPause(pause); });
   for (auto* s : systems) s->OnPause(pause);
 }
 
 void Engine::Quit() {
   if (quitRequested) return;
   quitRequested = true;
+  BroadcastToActive([](Component& c) { c.OnQuit(); });
+}
+
+// Every created component on an active object, enabled or not; a hook may destroy others.
+void Engine::BroadcastToActive(const std::function<void(Component&)>& hook) {
   std::vector<Ref<Component>> targets;
   VisitObjects(false, [&](const Object& o) {
     for (const auto& c : o.components())
@@ -181,7 +179,7 @@ void Engine::Quit() {
     return true;
   });
   for (auto& c : targets)
-    if (c) c->OnQuit();
+    if (c) hook(*c);
 }
 
 // ---------------------------------------------------------------- objects

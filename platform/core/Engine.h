@@ -167,6 +167,7 @@ class Engine {
   std::vector<std::unique_ptr<Object>>& SiblingsOf(Object* o);
   static void SetSceneOfTree(Object* o, Scene* scene);
 
+  void BroadcastToActive(const std::function<void(Component&)>& hook);
   void RunStarts();
   void RunUpdates();
   void RunLateUpdates();
