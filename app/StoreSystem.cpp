@@ -10,6 +10,7 @@ StoreSystem* current = nullptr;
 
 std::string StoreSystem::Open(const std::string& dataDirOverride) {
   current = this;
+  tr::PrefsStore::SetMain(&prefs);
   tr::Engine::Get().AddSystem(this);
   const auto dir = tr::DataDirectory(dataDirOverride);
   auto result = prefs.Open(dir / tr::PrefsStore::FILE_NAME);
@@ -29,7 +30,10 @@ void StoreSystem::Shutdown() {
 
 StoreSystem::~StoreSystem() {
   if (tr::Engine::Exists()) tr::Engine::Get().RemoveSystem(this);
-  if (current == this) current = nullptr;
+  if (current == this) {
+    current = nullptr;
+    tr::PrefsStore::SetMain(nullptr);
+  }
 }
 
 }  // namespace tenring

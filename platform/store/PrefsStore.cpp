@@ -201,4 +201,15 @@ void PrefsStore::WriterLoop() {
   }
 }
 
+namespace {
+PrefsStore* mainStore = nullptr;
+}
+
+PrefsStore& PrefsStore::Main() {
+  static PrefsStore memoryOnly;
+  return mainStore ? *mainStore : memoryOnly;
+}
+
+void PrefsStore::SetMain(PrefsStore* store) { mainStore = store; }
+
 }  // namespace tr

@@ -37,6 +37,11 @@ class PrefsStore {
 
   PrefsStore();
   ~PrefsStore();  // Close()
+
+  // The store the game reads and writes: the one the app opened, else an in-memory store that
+  // lives for the process (tests, or a run whose data directory could not be opened).
+  static PrefsStore& Main();
+  static void SetMain(PrefsStore* store);
   PrefsStore(const PrefsStore&) = delete;
   PrefsStore& operator=(const PrefsStore&) = delete;
 

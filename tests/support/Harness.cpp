@@ -9,12 +9,15 @@
 #include "platform/core/Random.h"
 #include "platform/res/Assets.h"
 #include "platform/res/Templates.h"
+#include "progress/VPreferences.h"
 
 namespace tr::test {
 
 Harness::Harness(HarnessOptions options) {
   Log::SetEnabled(true);
   Log::SetStderr(!options.quietLog);
+  PrefsStore::SetMain(&prefs);
+  tenring::VPreferences::Reset();
   EngineConfig config;
   config.headless = true;
   config.fixedDeltaTime = options.fixedDeltaTime;
@@ -33,6 +36,8 @@ Harness::~Harness() {
   in.reset();
   eng.reset();
   Random::ClearScript();
+  tenring::VPreferences::Reset();
+  PrefsStore::SetMain(nullptr);
   Log::SetStderr(true);
   Log::SetEnabled(true);
 }

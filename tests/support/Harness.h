@@ -9,6 +9,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
+#include "platform/store/PrefsStore.h"
 
 namespace tr::test {
 
@@ -28,6 +29,8 @@ class Harness {
   Engine& engine() { return *eng; }
   Input& input() { return *in; }
   LogCapture& log() { return capture; }
+  // A fresh in-memory store per harness; the game's settings load from it on first use.
+  PrefsStore& store() { return prefs; }
 
   // Loads a scene of the build list (single mode) and runs the frame in which it completes.
   Scene* LoadScene(int buildIndex);
@@ -54,6 +57,7 @@ class Harness {
 
  private:
   LogCapture capture;
+  PrefsStore prefs;
   std::unique_ptr<Engine> eng;
   std::unique_ptr<Input> in;
 };
