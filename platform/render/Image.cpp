@@ -1,0 +1,164 @@
+#include "platform/render/Image.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <stb_image.h>
+#include <stb_image_write.h>
+
+namespace tr {
+namespace {
+std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
+
+std::uint32_t Hash(std::uint32_t x, std::uint32_t y, std::uint32_t seed) {
+  std::uint32_t h = x * 374761393u + y * 668265263u + seed * 2246822519u;
+  h = (h ^ (h >> 13)) * 1274126177u;
+  return h ^ (h >> 16);
+}
+float Lattice(int x, int y, std::uint32_t seed) {
+  return static_cast<float>(Hash(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y), seed) & 0xffffffu) /
+         static_cast<float>(0xffffff);
+}
+// Value noise in [0, 1], smooth between lattice points; wraps every `period` cells so it tiles.
+float ValueNoise(float x, float y, std::uint32_t seed, int period) {
+  const int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
+  const float fx = x - static_cast<float>(x0), fy = y - static_cast<float>(y0);
+  auto wrap = [period](int v) { return ((v % period) + period) % period; };
+  const float sx = fx * fx * (3 - 2 * fx), sy = fy * fy * (3 - 2 * fy);
+  const float a = Lattice(wrap(x0), wrap(y0), seed), b = Lattice(wrap(x0 + 1), wrap(y0), seed);
+  const float c = Lattice(wrap(x0), wrap(y0 + 1), seed), d = Lattice(wrap(x0 + 1), wrap(y0 + 1), seed);
+  return (a + (b - a) * sx) + ((c + (d - c) * sx) - (a + (b - a) * sx)) * sy;
+}
+float Fractal(float x, float y, std::uint32_t seed, int period) {
+  float sum = 0.f, amp = 0.5f, norm = 0.f;
+  for (int octave = 0; octave < 3; ++octave) {
+    sum += amp * ValueNoise(x, y, seed + static_cast<std::uint32_t>(octave) * 7919u, period << octave);
+    norm += amp;
+    x *= 2.f;
+    y *= 2.f;
+    amp *= 0.5f;
+  }
+  return sum / norm;
+}
+}  // namespace
+
+Image::Image(int w, int h, Color fill) : width(w), height(h), rgba(static_cast<size_t>(std::max(0, w * h)) * 4) {
+  for (int i = 0; i < w * h; ++i) {
+    rgba[static_cast<size_t>(i) * 4 + 0] = ToByte(fill.r);
+    rgba[static_cast<size_t>(i) * 4 + 1] = ToByte(fill.g);
+    rgba[static_cast<size_t>(i) * 4 + 2] = ToByte(fill.b);
+    rgba[static_cast<size_t>(i) * 4 + 3] = ToByte(fill.a);
+  }
+}
+
+Color Image::Pixel(int x, int y) const {
+  if (Empty()) return Color(0.f);
+  x = std::clamp(x, 0, width - 1);
+  y = std::clamp(y, 0, height - 1);
+  const std::uint8_t* p = &rgba[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
+  return {p[0] / 255.f, p[1] / 255.f, p[2] / 255.f, p[3] / 255.f};
+}
+
+void Image::SetPixel(int x, int y, Color c) {
+  if (x < 0 || y < 0 || x >= width || y >= height) return;
+  std::uint8_t* p = &rgba[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
+  p[0] = ToByte(c.r);
+  p[1] = ToByte(c.g);
+  p[2] = ToByte(c.b);
+  p[3] = ToByte(c.a);
+}
+
+Color Image::Sample(float u, float v) const {
+  if (Empty()) return Color(0.f);
+  const float x = std::clamp(u, 0.f, 1.f) * static_cast<float>(width) - 0.5f;
+  const float y = std::clamp(v, 0.f, 1.f) * static_cast<float>(height) - 0.5f;
+  const int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
+  const float fx = x - static_cast<float>(x0), fy = y - static_cast<float>(y0);
+  const Color a = Pixel(x0, y0), b = Pixel(x0 + 1, y0), c = Pixel(x0, y0 + 1), d = Pixel(x0 + 1, y0 + 1);
+  return glm::mix(glm::mix(a, b, fx), glm::mix(c, d, fx), fy);
+}
+
+void Image::FlipVertically() {
+  const size_t row = static_cast<size_t>(width) * 4;
+  for (int y = 0; y < height / 2; ++y)
+    std::swap_ranges(rgba.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(y) * row),
+                     rgba.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(y + 1) * row),
+                     rgba.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(height - 1 - y) * row));
+}
+
+bool Image::LoadFile(const std::string& path, Image& out, std::string& error) {
+  int w = 0, h = 0, n = 0;
+  stbi_uc* data = stbi_load(path.c_str(), &w, &h, &n, 4);
+  if (!data) {
+    error = "cannot read image " + path + " (" + (stbi_failure_reason() ? stbi_failure_reason() : "unknown") + ")";
+    return false;
+  }
+  out.width = w;
+  out.height = h;
+  out.rgba.assign(data, data + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+  stbi_image_free(data);
+  out.FlipVertically();  // files store the top row first
+  return true;
+}
+
+bool Image::SavePng(const std::string& path, const Image& image, std::string& error) {
+  Image flipped = image;
+  flipped.FlipVertically();
+  if (!stbi_write_png(path.c_str(), image.width, image.height, 4, flipped.rgba.data(), image.width * 4)) {
+    error = "cannot write " + path;
+    return false;
+  }
+  return true;
+}
+
+Image ImageGen::Solid(int w, int h, Color c) { return Image(w, h, c); }
+
+Image ImageGen::Gradient(int w, int h, Color from, Color to, bool vertical) {
+  Image img(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const float t = vertical ? (h > 1 ? static_cast<float>(y) / static_cast<float>(h - 1) : 0.f)
+                               : (w > 1 ? static_cast<float>(x) / static_cast<float>(w - 1) : 0.f);
+      img.SetPixel(x, y, glm::mix(from, to, t));
+    }
+  return img;
+}
+
+Image ImageGen::Noise(int w, int h, std::uint32_t seed, float scale, Color from, Color to) {
+  Image img(w, h);
+  const float s = std::max(1.f, scale);
+  const int period = std::max(1, static_cast<int>(std::round(static_cast<float>(w) / s)));
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      img.SetPixel(x, y, glm::mix(from, to, Fractal(static_cast<float>(x) / s, static_cast<float>(y) / s, seed, period)));
+  return img;
+}
+
+Image ImageGen::Camo(int w, int h, std::uint32_t seed, const std::vector<Color>& colors, float scale) {
+  Image img(w, h, colors.empty() ? Color(0.5f, 0.5f, 0.5f, 1.f) : colors[0]);
+  const float s = std::max(1.f, scale);
+  const int period = std::max(1, static_cast<int>(std::round(static_cast<float>(w) / s)));
+  for (size_t layer = 1; layer < colors.size(); ++layer)
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const float n = Fractal(static_cast<float>(x) / s, static_cast<float>(y) / s,
+                                seed + static_cast<std::uint32_t>(layer) * 104729u, period);
+        if (n > 0.52f + 0.02f * static_cast<float>(layer)) img.SetPixel(x, y, colors[layer]);
+      }
+  return img;
+}
+
+Image ImageGen::Disc(int size, Color c, float softness) {
+  Image img(size, size, Color(c.r, c.g, c.b, 0.f));
+  const float r = static_cast<float>(size) * 0.5f;
+  const float soft = std::max(0.5f, softness);
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      const float d = glm::length(glm::vec2(static_cast<float>(x) + 0.5f - r, static_cast<float>(y) + 0.5f - r));
+      const float a = std::clamp((r - d) / soft, 0.f, 1.f);
+      img.SetPixel(x, y, Color(c.r, c.g, c.b, c.a * a));
+    }
+  return img;
+}
+
+}  // namespace tr

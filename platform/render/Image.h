@@ -1,0 +1,42 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/core/Fields.h"
+
+namespace tr {
+
+// RGBA8 pixels in memory, row 0 at the bottom (as textures are sampled: v = 0 is the bottom).
+struct Image {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> rgba;
+
+  Image() = default;
+  Image(int w, int h, Color fill = Color(0.f));
+  bool Empty() const { return width <= 0 || height <= 0; }
+  Color Pixel(int x, int y) const;  // clamped to the edges
+  void SetPixel(int x, int y, Color c);
+  // Bilinear sample at normalised (u, v), clamped.
+  Color Sample(float u, float v) const;
+  void FlipVertically();
+
+  // Reads a PNG (or anything stb_image reads); an error text names the path.
+  static bool LoadFile(const std::string& path, Image& out, std::string& error);
+  static bool SavePng(const std::string& path, const Image& image, std::string& error);
+};
+
+// Procedural images, so that the game needs no downloaded art. Deterministic for a seed.
+struct ImageGen {
+  static Image Solid(int w, int h, Color c);
+  static Image Gradient(int w, int h, Color from, Color to, bool vertical);
+  // Smooth value noise between two colours; scale is the feature size in pixels.
+  static Image Noise(int w, int h, std::uint32_t seed, float scale, Color from, Color to);
+  // Camouflage blotches: layered thresholded noise, one layer per colour after the first.
+  static Image Camo(int w, int h, std::uint32_t seed, const std::vector<Color>& colors, float scale);
+  // A circle of the colour on transparency (dots, round buttons, target rings).
+  static Image Disc(int size, Color c, float softness);
+};
+
+}  // namespace tr

@@ -1,0 +1,77 @@
+#include "platform/render/Texture.h"
+
+#include <map>
+#include <set>
+
+#include "platform/core/Log.h"
+#include "platform/res/Assets.h"
+
+namespace tr {
+namespace {
+std::map<std::string, std::shared_ptr<Texture>, std::less<>>& Cache() {
+  static std::map<std::string, std::shared_ptr<Texture>, std::less<>> cache;
+  return cache;
+}
+}  // namespace
+
+std::shared_ptr<Texture> Texture::Load(std::string_view path) {
+  auto& cache = Cache();
+  if (auto it = cache.find(path); it != cache.end()) return it->second;
+  Image image;
+  std::string error;
+  std::shared_ptr<Texture> texture;
+  if (Image::LoadFile(Assets::Resolve(path).string(), image, error)) {
+    texture = std::make_shared<Texture>(std::move(image), std::string(path));
+  } else {
+    LogError("Texture not loaded: " + error);
+    texture = Placeholder();
+  }
+  cache.emplace(std::string(path), texture);
+  return texture;
+}
+
+std::shared_ptr<Texture> Texture::White() {
+  static auto white = std::make_shared<Texture>(Image(1, 1, Color(1.f)), "white");
+  return white;
+}
+
+std::shared_ptr<Texture> Texture::Placeholder() {
+  static auto magenta = std::make_shared<Texture>(Image(2, 2, Color(1.f, 0.f, 1.f, 1.f)), "placeholder");
+  return magenta;
+}
+
+void Texture::ClearCache() { Cache().clear(); }
+
+void GeneratedTexture::Fields(FieldVisitor& f) {
+  f("kind", kind);
+  f("width", width);
+  f("height", height);
+  f("seed", seed);
+  f("scale", scale);
+  f("vertical", vertical);
+  f("repeat", repeat);
+  f("colors", colors);
+}
+
+const std::shared_ptr<Texture>& GeneratedTexture::texture() {
+  if (built) return built;
+  const int w = std::max(1, width), h = std::max(1, height);
+  auto color = [&](size_t i, Color fallback) { return i < colors.size() ? colors[i] : fallback; };
+  Image image;
+  switch (kind) {
+    case Kind::Solid: image = ImageGen::Solid(w, h, color(0, Color(1.f))); break;
+    case Kind::Gradient: image = ImageGen::Gradient(w, h, color(0, Color(0, 0, 0, 1)), color(1, Color(1.f)), vertical); break;
+    case Kind::Noise:
+      image = ImageGen::Noise(w, h, static_cast<std::uint32_t>(seed), scale, color(0, Color(0, 0, 0, 1)), color(1, Color(1.f)));
+      break;
+    case Kind::Camo: image = ImageGen::Camo(w, h, static_cast<std::uint32_t>(seed), colors, scale); break;
+    case Kind::Disc: image = ImageGen::Disc(w, color(0, Color(1.f)), scale); break;
+  }
+  built = std::make_shared<Texture>(std::move(image), path());
+  if (repeat) built->wrap = WrapMode::Repeat;
+  return built;
+}
+
+void RegisterRenderAssets() { AssetCache::Register<GeneratedTexture>("GeneratedTexture"); }
+
+}  // namespace tr

@@ -1,0 +1,84 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/render/Image.h"
+#include "platform/res/DataAsset.h"
+
+namespace tr {
+
+enum class FilterMode { Point, Bilinear };
+enum class WrapMode { Clamp, Repeat };
+
+// A texture: its pixels stay in memory (hit filters read them), and the renderer uploads them
+// to the GPU when it first draws them or after they change.
+class Texture {
+ public:
+  explicit Texture(Image image, std::string name = {}) : pixels(std::move(image)), textureName(std::move(name)) {}
+
+  // A PNG by asset path ("ui/button.png"), cached per path. A file that cannot be read logs its
+  // path once and gives the magenta placeholder, so the game keeps running.
+  static std::shared_ptr<Texture> Load(std::string_view path);
+  static std::shared_ptr<Texture> White();
+  static std::shared_ptr<Texture> Placeholder();
+  static void ClearCache();
+
+  int width() const { return pixels.width; }
+  int height() const { return pixels.height; }
+  const std::string& name() const { return textureName; }
+  const Image& image() const { return pixels; }
+  Color GetPixel(int x, int y) const { return pixels.Pixel(x, y); }
+  Color GetPixelBilinear(float u, float v) const { return pixels.Sample(u, v); }
+  void SetImage(Image image) {
+    pixels = std::move(image);
+    ++imageVersion;
+  }
+  std::uint64_t version() const { return imageVersion; }
+
+  FilterMode filter = FilterMode::Bilinear;
+  WrapMode wrap = WrapMode::Clamp;
+
+  // The renderer's GPU copy; 0 until uploaded.
+  mutable unsigned gpuHandle = 0;
+  mutable std::uint64_t gpuVersion = 0;
+
+ private:
+  Image pixels;
+  std::string textureName;
+  std::uint64_t imageVersion = 1;
+};
+
+// A texture made from a recipe in a data asset, so the game needs no downloaded art:
+// {"type": "GeneratedTexture", "fields": {"kind": "Camo", "width": 256, "height": 256, "seed": 7,
+//  "scale": 24, "colors": ["#4B5320", "#6B8E23", "#2F3A1A"]}}
+class GeneratedTexture : public DataAsset {
+ public:
+  enum class Kind { Solid, Gradient, Noise, Camo, Disc };
+  Kind kind = Kind::Solid;
+  int width = 64;
+  int height = 64;
+  int seed = 1;
+  float scale = 16.f;
+  bool vertical = true;
+  bool repeat = false;
+  std::vector<Color> colors;
+
+  void Fields(FieldVisitor& f) override;
+  // Built on first use.
+  const std::shared_ptr<Texture>& texture();
+
+ private:
+  std::shared_ptr<Texture> built;
+};
+
+// Registers the render module's data-asset types.
+void RegisterRenderAssets();
+
+}  // namespace tr
+
+template <>
+struct tr::EnumNames<tr::GeneratedTexture::Kind> {
+  static constexpr std::array names{"Solid", "Gradient", "Noise", "Camo", "Disc"};
+};
