@@ -1,8 +1,10 @@
 #include "platform/res/Assets.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -12,6 +14,10 @@ namespace {
 fs::path& RootPath() {
   static fs::path root;
   return root;
+}
+std::vector<fs::path>& GeneratedRoots() {
+  static std::vector<fs::path> roots;
+  return roots;
 }
 }  // namespace
 
@@ -43,7 +49,21 @@ Loaded<fs::path> Assets::FindRoot(std::string_view flagValue, std::string_view e
 
 void Assets::SetRoot(fs::path root) { RootPath() = std::move(root); }
 const fs::path& Assets::Root() { return RootPath(); }
-fs::path Assets::Resolve(std::string_view path) { return RootPath() / fs::path(path); }
+void Assets::AddGeneratedRoot(fs::path root) {
+  auto& roots = GeneratedRoots();
+  if (std::find(roots.begin(), roots.end(), root) == roots.end()) roots.push_back(std::move(root));
+}
+void Assets::ClearGeneratedRoots() { GeneratedRoots().clear(); }
+
+fs::path Assets::Resolve(std::string_view path) {
+  fs::path main = RootPath() / fs::path(path);
+  if (GeneratedRoots().empty()) return main;
+  std::error_code ec;
+  if (fs::exists(main, ec)) return main;
+  for (const auto& root : GeneratedRoots())
+    if (fs::path p = root / fs::path(path); fs::exists(p, ec)) return p;
+  return main;
+}
 
 bool Assets::Exists(std::string_view path) {
   std::error_code ec;

@@ -26,6 +26,11 @@ class Assets {
   static Loaded<std::filesystem::path> FindRoot(std::string_view flagValue, std::string_view executablePath);
   static void SetRoot(std::filesystem::path root);
   static const std::filesystem::path& Root();
+  // Content made at build time (the synthesised sounds) lives outside the authored tree; these
+  // folders are looked in, in the order added, when a path is not under the root.
+  static void AddGeneratedRoot(std::filesystem::path root);
+  static void ClearGeneratedRoots();
+  // The file under the root, else under the first generated root that has it, else the root's.
   static std::filesystem::path Resolve(std::string_view path);
   static bool Exists(std::string_view path);
 

@@ -1,3 +1,4 @@
+#include <ctime>
 #include "platform/store/PrefsFile.h"
 
 #include <fcntl.h>
@@ -163,13 +164,16 @@ fs::path WithSuffix(const fs::path& path, const std::string& suffix) {
   return result;
 }
 
-// Renames the store and its side files to <name>.corrupt-<unix time> (plus a counter when that
+// Renames the store and its side files to <name>.corrupt-<UTC time> (plus a counter when that
 // name is taken). Side files go first, so that a crash in between never pairs an old log with a
 // fresh store.
 std::string MoveAside(const fs::path& path, fs::path& movedTo) {
-  auto now = std::chrono::system_clock::now().time_since_epoch();
-  std::string stem =
-      ".corrupt-" + std::to_string(std::chrono::duration_cast<std::chrono::seconds>(now).count());
+  const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
+  std::string stem = std::string(".corrupt-") + stamp;
   const char* sides[] = {"-wal", "-shm", "-journal"};
   auto taken = [&](const fs::path& target) {
     std::error_code ec;

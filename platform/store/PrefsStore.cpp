@@ -1,5 +1,12 @@
 #include "platform/store/PrefsStore.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
 #include <bit>
 #include <utility>
 
@@ -31,8 +38,25 @@ PrefsOpenResult PrefsStore::Open(const std::filesystem::path& filePath, Options 
   Close();
   path = filePath;
   PrefsOpenResult result;
+  // One process per store: a second game on the same data would interleave one player's progress.
+  std::filesystem::path lockPath = path;
+  lockPath += ".lock";
+  lockFd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (lockFd < 0 || ::flock(lockFd, LOCK_EX | LOCK_NB) != 0) {
+    const bool held = lockFd >= 0 && errno == EWOULDBLOCK;
+    if (lockFd >= 0) ::close(lockFd);
+    lockFd = -1;
+    result.inUse = held;
+    result.error = held ? "the game is already running with the data in " + path.parent_path().string()
+                        : "cannot lock " + lockPath.string() + ": " + std::strerror(errno);
+    return result;
+  }
   file = PrefsFile::Open(path, options.busyTimeout, values, result);
-  if (!file) return result;
+  if (!file) {
+    ::close(lockFd);
+    lockFd = -1;
+    return result;
+  }
 
   handedOver = 0;
   queuedUpTo = 0;
@@ -57,6 +81,8 @@ bool PrefsStore::Close() {
     writer.join();
     file.reset();
     queued.clear();
+    if (lockFd >= 0) ::close(lockFd);
+    lockFd = -1;
   }
   values.clear();
   pending.clear();

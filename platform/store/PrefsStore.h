@@ -99,6 +99,7 @@ class PrefsStore {
   std::uint64_t handedOver = 0;
   std::filesystem::path path;
   std::unique_ptr<PrefsFile> file;  // used by the writer thread while it runs
+  int lockFd = -1;                  // flock held on <file>.lock while open
   std::thread writer;
 
   // Shared with the writer, guarded by mutex.

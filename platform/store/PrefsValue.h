@@ -40,6 +40,7 @@ inline void MergeNewerInto(PrefsBatch& older, PrefsBatch&& newer) {
 struct [[nodiscard]] PrefsOpenResult {
   bool ok = false;
   std::string error;                  // why the file could not be opened, when ok is false
+  bool inUse = false;                 // another process has the store open: its data is not ours to touch
   std::vector<std::string> warnings;  // what was moved aside or skipped; the caller logs each line
 
   explicit operator bool() const { return ok; }

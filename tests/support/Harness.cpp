@@ -25,14 +25,20 @@ Harness::Harness(HarnessOptions options) {
   eng = std::make_unique<Engine>(config);
   Random::ClearScript();
   in = std::make_unique<Input>();
+  AudioDeviceConfig audioConfig;
+  audioConfig.silent = true;
+  audio = std::make_unique<AudioDevice>(audioConfig);
   tenring::RegisterGameComponents();
   const char* assets = std::getenv("TENRING_ASSETS");
   Assets::SetRoot(assets && *assets ? assets : TENRING_SOURCE_DIR "/assets");
+  Assets::ClearGeneratedRoots();
+  Assets::AddGeneratedRoot(TENRING_GENERATED_ASSETS);
   if (auto list = Assets::ReadBuildList()) eng->SetBuildList(*list.value);
   eng->SetSceneBuilder(Templates::BuildScene);
 }
 
 Harness::~Harness() {
+  audio.reset();
   in.reset();
   eng.reset();
   Random::ClearScript();

@@ -8,6 +8,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/audio/AudioDevice.h"
 #include "platform/input/Input.h"
 #include "platform/store/PrefsStore.h"
 
@@ -19,8 +20,8 @@ struct HarnessOptions {
   bool quietLog = true;  // lines still reach log(), just not stderr
 };
 
-// Boots a headless engine with a fixed frame time, the repository's assets, the game's component
-// types and a scripted input backend. One per test; destroying it tears the engine down.
+// Boots a headless engine with a fixed frame time, the repository's assets (and the generated
+// sounds), the game's component types, a scripted input backend and the silent audio backend. One per test; destroying it tears the engine down.
 class Harness {
  public:
   explicit Harness(HarnessOptions options = {});
@@ -60,6 +61,7 @@ class Harness {
   PrefsStore prefs;
   std::unique_ptr<Engine> eng;
   std::unique_ptr<Input> in;
+  std::unique_ptr<AudioDevice> audio;  // the silent backend: sources keep time, nothing is heard
 };
 
 }  // namespace tr::test

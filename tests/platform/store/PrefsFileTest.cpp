@@ -18,9 +18,9 @@ using test::Sql;
 using test::TempDir;
 using test::WriteBytes;
 
-// The files a store was moved aside to: prefs.sqlite3.corrupt-<unix time>[-n], without side files.
+// The files a store was moved aside to: prefs.sqlite3.corrupt-<UTC time>[-n], without side files.
 std::vector<fs::path> MovedAside(const TempDir& dir) {
-  static const std::regex name(R"(prefs\.sqlite3\.corrupt-\d+(-\d+)?)");
+  static const std::regex name(R"(prefs\.sqlite3\.corrupt-\d{8}T\d{6}Z(-\d+)?)");
   std::vector<fs::path> found;
   for (const auto& entry : fs::directory_iterator(dir.Path()))
     if (std::regex_match(entry.path().filename().string(), name)) found.push_back(entry.path());

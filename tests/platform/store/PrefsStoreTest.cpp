@@ -225,3 +225,27 @@ TEST(PrefsStore, WithoutAFileValuesLiveInMemoryOnly) {
 
 }  // namespace
 }  // namespace tr
+
+namespace tr {
+namespace {
+// A second game on the same data must not interleave one player's progress with the first's.
+TEST(PrefsStore, ASecondOpenOfTheSameStoreIsRefusedUntilTheFirstCloses) {
+  TempDir dir;
+  PrefsStore first;
+  auto opened = first.Open(dir.Store());
+  ASSERT_TRUE(opened) << opened.error;
+  first.SetInt("coin", 5);
+
+  PrefsStore second;
+  auto refused = second.Open(dir.Store());
+  EXPECT_FALSE(refused);
+  EXPECT_TRUE(refused.inUse);
+  EXPECT_NE(refused.error.find("already running"), std::string::npos) << refused.error;
+
+  ASSERT_TRUE(first.Close());
+  auto reopened = second.Open(dir.Store());
+  ASSERT_TRUE(reopened) << reopened.error;
+  EXPECT_EQ(second.GetInt("coin", 0), 5);
+}
+}  // namespace
+}  // namespace tr

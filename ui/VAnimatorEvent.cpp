@@ -1,0 +1,15 @@
+#include "ui/VAnimatorEvent.h"
+
+#include <utility>
+
+namespace tenring {
+
+void VAnimatorEvent::SendEvent(std::string nameEvent) {
+  eventAnima.OnNext(std::move(nameEvent));
+}
+
+void VAnimatorEvent::OnAnimationEvent(std::string_view function, std::string_view stringParameter) {
+  if (function == "SendEvent") SendEvent(std::string(stringParameter));
+}
+
+}  // namespace tenring

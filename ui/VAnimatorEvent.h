@@ -1,0 +1,27 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "platform/anim/AnimationEventReceiver.h"
+#include "platform/core/Component.h"
+#include "platform/rx/Subject.h"
+
+namespace tenring {
+
+// The game's one stream of animation events: clips call SendEvent with "shell", "magazine", ... on
+// the object that carries this component, and whoever waits for a step of the firing cycle or of
+// a reload listens on eventAnima. The stream keeps no history: only current listeners hear an event.
+class VAnimatorEvent : public tr::Component, public tr::AnimationEventReceiver {
+ public:
+  // Shared by the whole process, whichever object sent the event.
+  static inline tr::rx::Subject<std::string> eventAnima;
+
+  // Publishes nameEvent on eventAnima at once.
+  static void SendEvent(std::string nameEvent);
+
+  // A clip's {"function": "SendEvent", "stringParameter": name} arrives here; other functions are
+  // for other receivers on the object.
+  void OnAnimationEvent(std::string_view function, std::string_view stringParameter) override;
+};
+
+}  // namespace tenring
