@@ -2,6 +2,8 @@
 
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Time.h"
+#include "platform/ui/Button.h"
+#include "range/VSound.h"
 
 namespace tenring {
 
@@ -19,7 +21,12 @@ tr::Routine Spawner::Run() {
   }
 }
 
+void ClickSound::OnEnable() {
+  if (auto* button = GetComponent<tr::ui::Button>()) connection = button->onClick.Connect([] { VSound::Click(); });
+}
+
 void RegisterSampleComponents() {
+  tr::ComponentRegistry::Register<ClickSound>("ClickSound");
   tr::ComponentRegistry::Register<Spinner>("Spinner");
   tr::ComponentRegistry::Register<Spawner>("Spawner");
 }

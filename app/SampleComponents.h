@@ -33,6 +33,16 @@ class Spawner : public tr::Component {
   tr::Routine Run();
 };
 
+// Plays the tap sound when the button on its object is clicked.
+class ClickSound : public tr::Component {
+ public:
+  void OnEnable() override;
+  void OnDisable() override { connection.Disconnect(); }
+
+ private:
+  tr::Event<>::Connection connection;
+};
+
 void RegisterSampleComponents();
 
 }  // namespace tenring

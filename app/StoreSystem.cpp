@@ -8,14 +8,15 @@ namespace {
 StoreSystem* current = nullptr;
 }
 
-std::string StoreSystem::Open(const std::string& dataDirOverride) {
+tr::PrefsOpenResult StoreSystem::Open(const std::string& dataDirOverride) {
+  const auto dir = tr::DataDirectory(dataDirOverride);
+  auto result = prefs.Open(dir / tr::PrefsStore::FILE_NAME);
+  if (result.inUse) return result;  // another game's data: this run touches nothing
   current = this;
   tr::PrefsStore::SetMain(&prefs);
   tr::Engine::Get().AddSystem(this);
-  const auto dir = tr::DataDirectory(dataDirOverride);
-  auto result = prefs.Open(dir / tr::PrefsStore::FILE_NAME);
   for (const auto& warning : result.warnings) tr::LogWarning(warning);
-  return result.ok ? std::string() : result.error;
+  return result;
 }
 
 tr::PrefsStore* StoreSystem::Current() { return current ? &current->prefs : nullptr; }

@@ -12,8 +12,9 @@ namespace tenring {
 // everything handed over is on disk.
 class StoreSystem final : public tr::EngineSystem {
  public:
-  // Returns an error text when the store cannot be opened (the game then keeps values in memory).
-  std::string Open(const std::string& dataDirOverride);
+  // What opening said: when not ok the game keeps values in memory; inUse means another game has
+  // this data open.
+  tr::PrefsOpenResult Open(const std::string& dataDirOverride);
   tr::PrefsStore& store() { return prefs; }
   static tr::PrefsStore* Current();
 

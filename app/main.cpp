@@ -1,7 +1,11 @@
 #include <CLI/CLI.hpp>
 
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <memory>
 #include <string>
+#include <thread>
 
 #include "app/GameRegistry.h"
 #include "app/StoreSystem.h"
@@ -10,8 +14,16 @@
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/input/SdlInput.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/GLRenderer.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Window.h"
 #include "platform/res/Assets.h"
 #include "platform/res/Templates.h"
+#include "platform/ui/EventSystem.h"
+#include "progress/VPreferences.h"
 
 namespace {
 
@@ -22,7 +34,32 @@ struct Options {
   std::string dataDir;
   std::string assetsDir;
   std::uint64_t seed = 0;
+  bool windowed = false;
+  bool fullscreen = false;
+  bool noVsync = false;
+  std::string size;
+  std::string screenshot;
+  std::string scene;
 };
+
+// The build index of a scene given by index or by name ("showcase" is scenes/showcase.json).
+int SceneIndex(const std::string& scene, const std::vector<std::string>& buildList) {
+  if (scene.empty()) return 0;
+  if (scene.find_first_not_of("0123456789") == std::string::npos) return std::stoi(scene);
+  for (size_t i = 0; i < buildList.size(); ++i)
+    if (std::filesystem::path(buildList[i]).stem() == scene) return static_cast<int>(i);
+  return -1;
+}
+
+// "1280x720" -> (1280, 720); false for anything else.
+bool ParseSize(const std::string& text, glm::ivec2& out) {
+  int w = 0, h = 0;
+  char x = 0, extra = 0;
+  if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X')) return false;
+  if (w < 16 || h < 16 || w > 16384 || h > 16384) return false;
+  out = {w, h};
+  return true;
+}
 
 // One line to standard error and status 2: how tenring reports bad input and bad content.
 int Fail(const std::string& message) {
@@ -46,12 +83,19 @@ int main(int argc, char** argv) {
   CLI::App cli{"Tenring: a shooting-range game.", "tenring"};
   cli.set_version_flag("--version", std::string("tenring ") + TENRING_VERSION);
   cli.add_flag("--headless", opt.headless, "Run without a window or audio device (fixed frame time)");
-  cli.add_option("--frames", opt.frames, "Run this many frames, then quit")->check(CLI::NonNegativeNumber);
+  cli.add_option("--frames", opt.frames, "Run this many frames, then quit (default: until the window closes)")->check(CLI::NonNegativeNumber);
   cli.add_option("--fixed-dt", opt.fixedDt, "Fixed frame time in seconds (headless default 1/60)")
       ->check(CLI::PositiveNumber);
   cli.add_option("--data-dir", opt.dataDir, "Where progress and settings are saved");
   cli.add_option("--assets", opt.assetsDir, "The asset folder (default: found beside the executable)");
   cli.add_option("--seed", opt.seed, "Seed of the random generator");
+  auto* windowedFlag = cli.add_flag("--windowed", opt.windowed, "Start in a window (the default)");
+  cli.add_flag("--fullscreen", opt.fullscreen, "Start fullscreen (F11 or Alt+Enter toggles)")->excludes(windowedFlag);
+  cli.add_option("--size", opt.size, "Window size, or the screenshot's size, as WIDTHxHEIGHT (default 1280x720)");
+  cli.add_flag("--no-vsync", opt.noVsync, "Draw as fast as possible instead of at the display's rate");
+  cli.add_option("--screenshot", opt.screenshot,
+                 "Render --frames frames offscreen (fixed frame time) and save the last as this PNG");
+  cli.add_option("--scene", opt.scene, "Start in this scene, by name or build index (default: build index 0)");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -63,36 +107,107 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  glm::ivec2 size(1280, 720);
+  if (!opt.size.empty() && !ParseSize(opt.size, size))
+    return Fail("--size expects WIDTHxHEIGHT between 16 and 16384, for example 1280x720, not '" + opt.size + "'");
+  const bool shooting = !opt.screenshot.empty();
+  // A screenshot draws offscreen at a fixed frame time; --headless alone draws nothing.
+  const bool windowed = !opt.headless && !shooting;
+
   auto root = tr::Assets::FindRoot(opt.assetsDir, argv[0]);
   if (!root) return Fail(root.error);
   tr::Assets::SetRoot(*root.value);
+  // Clips made at build time live in the build folder, beside the executable's folder.
+  const auto besideExe = std::filesystem::weakly_canonical(argv[0]).parent_path().parent_path() / "generated-assets";
+  tr::Assets::AddGeneratedRoot(std::filesystem::exists(besideExe) ? besideExe
+                                                                  : std::filesystem::path(TENRING_GENERATED_ASSETS));
   auto buildList = tr::Assets::ReadBuildList();
   if (!buildList) return Fail(buildList.error);
   if (buildList.value->empty()) return Fail("scenes/build.json lists no scenes");
+  const int firstScene = SceneIndex(opt.scene, *buildList.value);
+  if (firstScene < 0 || firstScene >= static_cast<int>(buildList.value->size()))
+    return Fail("no scene '" + opt.scene + "' in scenes/build.json");
 
-  // Until the window arrives every run is headless, at a fixed frame time.
+  // A window measures real frame time unless told otherwise; everything else steps at a fixed one.
   tr::EngineConfig config;
-  config.headless = true;
-  config.fixedDeltaTime = opt.fixedDt > 0 ? opt.fixedDt : 1.0 / 60.0;
+  config.headless = !windowed;
+  config.fixedDeltaTime = opt.fixedDt > 0 ? opt.fixedDt : windowed ? 0.0 : 1.0 / 60.0;
   config.seed = opt.seed;
   tr::Engine engine(config);
   tenring::RegisterGameComponents();
   tr::Input input;
+  tr::ui::EventSystem events;  // after Input: it reads this frame's pointer events
+  tr::PhysicsWorld physics;
+  tr::AudioDeviceConfig audioConfig;
+  audioConfig.silent = !windowed;
+  tr::AudioDevice audio(audioConfig);
+
+  std::unique_ptr<tr::Window> window;
+  std::unique_ptr<tr::Renderer> renderer;
+  std::unique_ptr<tr::SdlInput> devices;
+  tr::GLRenderer* gl = nullptr;
+  if (windowed || shooting) {
+    tr::WindowConfig wc;
+    wc.size = size;
+    wc.fullscreen = opt.fullscreen;
+    wc.vsync = !opt.noVsync && !shooting;
+    wc.hidden = shooting;
+    std::string error;
+    window = tr::Window::Open(wc, error);
+    if (!window) {
+      std::fprintf(stderr, "tenring: %s; run with --headless to play without one\n", error.c_str());
+      return 1;
+    }
+    auto glRenderer = std::make_unique<tr::GLRenderer>(*window, shooting ? size : glm::ivec2(0));
+    if (!glRenderer->Init(error)) {
+      std::fprintf(stderr, "tenring: cannot draw: %s; run with --headless to play without drawing\n", error.c_str());
+      return 1;
+    }
+    gl = glRenderer.get();
+    renderer = std::move(glRenderer);
+  } else {
+    renderer = std::make_unique<tr::NullRenderer>();
+  }
+  if (windowed) {
+    devices = std::make_unique<tr::SdlInput>();
+    devices->onToggleFullscreen = [&window] { window->ToggleFullscreen(); };
+    input.SetBackend(devices.get());
+  }
   tenring::StoreSystem store;
-  if (auto error = store.Open(opt.dataDir); !error.empty())
-    tr::LogError("Progress cannot be saved this run: " + error);
+  if (auto opened = store.Open(opt.dataDir); !opened.ok) {
+    if (opened.inUse) {
+      std::fprintf(stderr, "tenring: %s; close it first\n", opened.error.c_str());
+      return 1;
+    }
+    tr::LogError("Progress cannot be saved this run: " + opened.error);
+  }
+  // The four settings load (and write themselves back) before anything plays.
+  tenring::VPreferences::soundEnabled();
   engine.SetBuildList(*buildList.value);
   engine.SetSceneBuilder(tr::Templates::BuildScene);
 
   // The first scene's errors end the run with one line, said below.
   tr::Log::SetStderr(false);
-  auto load = engine.LoadScene(0);
+  auto load = engine.LoadScene(firstScene);
   tr::Log::SetStderr(true);
   if (!load->error().empty()) return Fail(load->error());
 
-  const int frames = opt.frames >= 0 ? opt.frames : 600;
-  engine.StepFrames(frames);
+  if (windowed && opt.frames < 0) {
+    // Until the window closes (Engine::Quit); a minimised window sleeps instead of drawing.
+    while (!engine.QuitRequested()) {
+      engine.Step();
+      if (devices->minimized()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  } else {
+    const int frames = opt.frames >= 0 ? opt.frames : shooting ? 30 : 600;
+    engine.StepFrames(frames);
+  }
   engine.Quit();
+
+  if (shooting) {
+    std::string error;
+    if (!tr::Image::SavePng(opt.screenshot, gl->ReadPixels(), error)) return Fail(error);
+  }
 
   tr::Scene* scene = engine.GetActiveScene();
   std::printf("tenring: %lld frames, %.2f s of game time, scene '%s', %d objects\n",

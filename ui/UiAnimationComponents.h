@@ -2,7 +2,7 @@
 
 namespace tenring {
 
-// Registers VStateAnimator and VAnimatorEvent (and the engine's animator types they work with)
+// Registers the UI animation types (and the engine animator and UI types they work with)
 // so that scenes and templates can name them. Safe to call more than once.
 void RegisterUiAnimationComponents();
 

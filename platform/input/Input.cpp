@@ -75,6 +75,7 @@ void Input::SetAxis(std::string_view name, float value) {
 }
 
 void Input::DispatchInput() {
+  if (inputBackend) inputBackend->Poll(*this);
   wentDown.fill(false);
   wentUp.fill(false);
   frameEvents.clear();

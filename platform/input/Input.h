@@ -24,6 +24,16 @@ struct PointerEvent {
   bool isTouch = false;  // a finger, counted by touchCount
 };
 
+class Input;
+
+// A source of device events (SDL); Input polls it at the start of its dispatch, so that events
+// that arrived before the frame count in that frame.
+class InputBackend {
+ public:
+  virtual ~InputBackend() = default;
+  virtual void Poll(Input& input) = 0;
+};
+
 // The input state of the current frame. Backends (SDL, scripted) queue events; the engine
 // dispatches them at the start of each frame, so that a key pressed between frames reads as
 // "went down this frame" for exactly one frame.
@@ -52,6 +62,9 @@ class Input : public EngineSystem {
   void QueuePointer(const PointerEvent& e);
   void SetAxis(std::string_view name, float value);  // an analogue source (a game controller stick)
   void DispatchInput() override;
+  // The backend polled before each dispatch (nullptr: none, events come only from QueueKey and
+  // QueuePointer). Not owned.
+  void SetBackend(InputBackend* backend) { inputBackend = backend; }
 
  private:
   struct Queued {
@@ -68,6 +81,7 @@ class Input : public EngineSystem {
   std::unordered_map<int, glm::vec2> downPointers;  // id -> position
   std::unordered_map<int, bool> touchIds;
   float analogueH = 0.f, analogueV = 0.f;
+  InputBackend* inputBackend = nullptr;
 };
 
 }  // namespace tr

@@ -32,6 +32,20 @@ std::size_t Utf8Sequence(const std::uint8_t* s, std::size_t avail, char32_t& cp)
 
 }  // namespace
 
+bool NrbfByteReader::ValidUtf8(std::span<const std::uint8_t> bytes) {
+  for (std::size_t i = 0; i < bytes.size();) {
+    if (bytes[i] < 0x80) {
+      ++i;
+      continue;
+    }
+    char32_t cp;
+    const std::size_t n = Utf8Sequence(bytes.data() + i, bytes.size() - i, cp);
+    if (n == 0) return false;
+    i += n;
+  }
+  return true;
+}
+
 void NrbfByteReader::Fail(std::size_t offset, std::string message) {
   throw Failure{SerialError{offset, std::move(message)}};
 }

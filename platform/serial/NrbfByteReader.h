@@ -34,6 +34,9 @@ class NrbfByteReader {
   // One character in UTF-8, as .NET writes a Char: a code point below 0x10000 that is no surrogate.
   char16_t Utf8Char(std::string_view what);
 
+  // True when bytes are strict UTF-8, by the rule LengthPrefixedString applies.
+  static bool ValidUtf8(std::span<const std::uint8_t> bytes);
+
   [[noreturn]] static void Fail(std::size_t offset, std::string message);
 
  private:

@@ -1,0 +1,24 @@
+#include "progress/ProgressComponents.h"
+
+#include "platform/core/ComponentRegistry.h"
+#include "platform/ui/UiComponents.h"
+#include "progress/ScrollStepWithButton.h"
+#include "progress/VButton.h"
+#include "progress/VButtonSwitch.h"
+#include "progress/VItem.h"
+#include "progress/VTextValue.h"
+#include "progress/VToast.h"
+
+namespace tenring {
+
+void RegisterProgressComponents() {
+  tr::ui::RegisterUiComponents();
+  tr::ComponentRegistry::Register<VButton>("VButton");
+  tr::ComponentRegistry::Register<VButtonSwitch>("VButtonSwitch");
+  tr::ComponentRegistry::Register<VTextValue>("VTextValue");
+  tr::ComponentRegistry::Register<ScrollStepWithButton>("ScrollStepWithButton");
+  tr::ComponentRegistry::Register<VItem>("VItem");
+  tr::ComponentRegistry::Register<VToast>("VToast");
+}
+
+}  // namespace tenring

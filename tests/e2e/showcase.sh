@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Renders the showcase under Xvfb with --screenshot and checks pixels at known places.
+# Usage: tests/e2e/showcase.sh BUILD_DIR
+set -euo pipefail
+build=${1:?build dir}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+xvfb-run -a -s "-screen 0 1280x720x24" \
+  "$build/app/tenring" --screenshot "$work/showcase.png" --size 1280x720 --frames 60 --scene showcase \
+  --data-dir "$work/data"
+"$build/tests/app/showcase_pixels" "$work/showcase.png"
