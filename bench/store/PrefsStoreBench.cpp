@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -88,15 +89,23 @@ void BM_WriteUntilDurable(benchmark::State& state) {
   BenchStore b;
   if (!b.ok) return state.SkipWithError("cannot open the store");
   int i = 0;
+  std::vector<double> seconds;
   for (auto _ : state) {
     auto start = std::chrono::steady_clock::now();
     b.store.SetInt("QuestOccurance_4", ++i);
     std::uint64_t batch = b.store.EndFrame();
     while (b.store.CommittedBatches() < batch) std::this_thread::yield();
     auto end = std::chrono::steady_clock::now();
-    state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    seconds.push_back(std::chrono::duration<double>(end - start).count());
+    state.SetIterationTime(seconds.back());
   }
   if (!b.store.LastWriteError().empty()) state.SkipWithError(b.store.LastWriteError().c_str());
+  // The budget speaks of the typical and the worst case, so both are reported (in milliseconds).
+  if (!seconds.empty()) {
+    std::sort(seconds.begin(), seconds.end());
+    state.counters["median_ms"] = seconds[seconds.size() / 2] * 1e3;
+    state.counters["worst_ms"] = seconds.back() * 1e3;
+  }
 }
 BENCHMARK(BM_WriteUntilDurable)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
