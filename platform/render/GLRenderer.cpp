@@ -1,0 +1,324 @@
+#include "platform/render/GLRenderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/core/Log.h"
+#include "platform/core/Object.h"
+#include "platform/render/GLShaders.h"
+#include "platform/render/LeakCheckPause.h"
+#include "platform/render/Screen.h"
+#include "platform/render/Window.h"
+
+namespace tr {
+
+GLRenderer::GLRenderer(Window& w, glm::ivec2 offscreenSize) : window(&w), offscreen(offscreenSize) {}
+
+GLRenderer::~GLRenderer() { Release(); }
+
+void GLRenderer::Release() {
+  if (!ready) return;
+  ready = false;
+  meshes.Release();
+  textures.Release();
+  ui.Release();
+  particles.Release();
+  lit.Release();
+  sprite.Release();
+  if (framebuffer) glDeleteFramebuffers(1, &framebuffer);
+  if (colorBuffer) glDeleteRenderbuffers(1, &colorBuffer);
+  if (depthBuffer) glDeleteRenderbuffers(1, &depthBuffer);
+  if (instanceBuffer) glDeleteBuffers(1, &instanceBuffer);
+  framebuffer = colorBuffer = depthBuffer = instanceBuffer = 0;
+}
+
+bool GLRenderer::Init(std::string& error) {
+  const LeakCheckPause driverStartUp;  // the first programs start the driver's shader compiler
+  if (!lit.Build("lit", glsl::LIT_VERTEX, glsl::LIT_FRAGMENT, error)) return false;
+  if (!sprite.Build("sprite", glsl::SPRITE_VERTEX, glsl::SPRITE_FRAGMENT, error)) return false;
+  ui.Init(sprite);
+  particles.Init(sprite);
+  glGenBuffers(1, &instanceBuffer);
+  if (offscreen.x > 0 && offscreen.y > 0) {
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glGenRenderbuffers(1, &colorBuffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, colorBuffer);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, offscreen.x, offscreen.y);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorBuffer);
+    glGenRenderbuffers(1, &depthBuffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, offscreen.x, offscreen.y);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthBuffer);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+      error = "the offscreen framebuffer of " + std::to_string(offscreen.x) + "x" + std::to_string(offscreen.y) +
+              " is not complete";
+      return false;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
+  ready = true;
+  const glm::ivec2 size = TargetSize();
+  Screen::SetSize(size.x, size.y);
+  return true;
+}
+
+glm::ivec2 GLRenderer::TargetSize() const {
+  if (framebuffer) return offscreen;
+  return window->DrawableSize();
+}
+
+void GLRenderer::DispatchInput() {
+  const glm::ivec2 size = TargetSize();
+  Screen::SetSize(size.x, size.y);
+}
+
+void GLRenderer::Render() {
+  if (!ready) return;
+  frameStats = RenderStats{};
+  const glm::ivec2 size = glm::max(TargetSize(), glm::ivec2(1));
+  Screen::SetSize(size.x, size.y);
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  glViewport(0, 0, size.x, size.y);
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+
+  const auto cameras = Camera::DrawOrder();
+  // With no camera the view is black, so the UI still has a defined backdrop.
+  if (cameras.empty() || (cameras.front()->clearFlags != CameraClearFlags::Skybox &&
+                          cameras.front()->clearFlags != CameraClearFlags::SolidColor)) {
+    glClearColor(0.f, 0.f, 0.f, 1.f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+  for (Camera* camera : cameras) DrawCamera(*camera, size);
+
+  ui.Draw(size, textures);
+  frameStats.uiCommands = ui.commandsDrawn();
+  glBindVertexArray(0);
+  if (++frames % 120 == 0) meshes.Sweep();
+  if (!framebuffer) window->Swap();
+}
+
+void GLRenderer::PrepareLights(const RenderQueue& q) {
+  viewLights.clear();
+  for (const Light* l : q.lights) {
+    const float range = std::max(1e-3f, l->range);
+    const float cosHalf = l->type == LightType::Spot ? std::cos(glm::radians(std::clamp(l->spotAngle, 1.f, 179.f) * 0.5f))
+                                                     : -2.f;  // point lights pass the cone test
+    viewLights.push_back({glm::vec4(l->transform().position(), 1.f),
+                          glm::vec4(glm::normalize(l->transform().forward()), cosHalf),
+                          glm::vec4(glm::vec3(l->color) * l->intensity, 1.f / (range * range)),
+                          l->type == LightType::Directional, range});
+  }
+  lightsUploaded = false;
+}
+
+// Each object gets only the lights that reach its bounds, so most pixels loop over few lights.
+std::uint32_t GLRenderer::LightsReaching(const DrawItem& item) const {
+  std::uint32_t mask = 0;
+  for (size_t i = 0; i < viewLights.size(); ++i) {
+    const GpuLight& l = viewLights[i];
+    if (l.directional || glm::length(glm::vec3(l.position) - item.centre) < l.range + item.radius)
+      mask |= 1u << i;
+  }
+  return mask;
+}
+
+void GLRenderer::UploadLights(std::uint32_t mask) {
+  if (lightsUploaded && mask == uploadedLights) return;
+  glm::vec4 position[RenderQueue::MAX_LIGHTS];
+  glm::vec4 direction[RenderQueue::MAX_LIGHTS];
+  glm::vec4 color[RenderQueue::MAX_LIGHTS];
+  int n = 0, directional = 0;
+  for (size_t i = 0; i < viewLights.size(); ++i) {
+    if (!(mask & (1u << i))) continue;
+    const GpuLight& l = viewLights[i];
+    position[n] = l.position;
+    direction[n] = l.direction;
+    color[n] = l.color;
+    ++n;
+    if (l.directional) ++directional;
+  }
+  glUniform1i(lit.Uniform("uDirectionalCount"), directional);
+  glUniform1i(lit.Uniform("uLightCount"), n);
+  if (n > 0) {
+    glUniform4fv(lit.Uniform("uLightPosition"), n, glm::value_ptr(position[0]));
+    glUniform4fv(lit.Uniform("uLightDirection"), n, glm::value_ptr(direction[0]));
+    glUniform4fv(lit.Uniform("uLightColor"), n, glm::value_ptr(color[0]));
+  }
+  uploadedLights = mask;
+  lightsUploaded = true;
+}
+
+void GLRenderer::DrawCamera(const Camera& camera, glm::ivec2 size) {
+  ++frameStats.cameras;
+  GLbitfield clear = 0;
+  switch (camera.clearFlags) {
+    case CameraClearFlags::Skybox:
+    case CameraClearFlags::SolidColor: {
+      const Color& c = camera.backgroundColor;
+      glClearColor(c.r, c.g, c.b, 1.f);
+      clear = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT;
+      break;
+    }
+    case CameraClearFlags::Depth: clear = GL_DEPTH_BUFFER_BIT; break;
+    case CameraClearFlags::Nothing: break;
+  }
+  glViewport(0, 0, size.x, size.y);
+  glDepthMask(GL_TRUE);
+  if (clear) glClear(clear);
+
+  queue.Build(camera);
+  lit.Use();
+  glUniformMatrix4fv(lit.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(queue.viewProjection));
+  glUniform3fv(lit.Uniform("uCameraPosition"), 1, glm::value_ptr(queue.cameraPosition));
+  glUniform3fv(lit.Uniform("uAmbient"), 1, glm::value_ptr(glm::vec3(ambientLight)));
+  glUniform1i(lit.Uniform("uTexture"), 0);
+  PrepareLights(queue);
+  glActiveTexture(GL_TEXTURE0);
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CW);  // our meshes wind clockwise seen from outside (left-handed)
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  DrawItems(queue.opaque, false);
+
+  glEnable(GL_BLEND);
+  glDepthMask(GL_FALSE);
+  DrawItems(queue.transparent, true);
+
+  particles.Draw(queue, camera, textures);
+  frameStats.particlesDrawn += particles.particlesDrawn();
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+}
+
+namespace {
+bool SameLook(const Material& a, const Material& b) {
+  return a.unlit == b.unlit && a.emission == b.emission && a.specular == b.specular &&
+         std::max(1.f, a.shininess) == std::max(1.f, b.shininess) && a.textureScale == b.textureScale &&
+         a.renderMode == b.renderMode;
+}
+}  // namespace
+
+void GLRenderer::DrawItems(const std::vector<DrawItem>& items, bool blended) {
+  if (items.empty()) return;
+  // llvmpipe pays for every draw call (state validation, constants, binning) whatever its size,
+  // so opaque objects that look alike go out together. Batches keep the order of their nearest
+  // member, which keeps the front-to-back order for the depth test mostly intact. Blended objects
+  // stay one call each, back to front.
+  const bool group = batching && !blended;
+  batches.clear();
+  batchOfItem.resize(items.size());
+  for (size_t i = 0; i < items.size(); ++i) {
+    const DrawItem& item = items[i];
+    const Material& m = item.renderer->material;
+    const Texture* texture = m.ResolvedTexture();
+    const std::uint32_t lights = m.unlit ? 0u : LightsReaching(item);
+    const bool mirrored = glm::determinant(glm::mat3(item.model)) < 0.f;
+    int found = -1;
+    if (group) {
+      for (size_t b = 0; b < batches.size(); ++b) {
+        const Batch& x = batches[b];
+        if (x.item->mesh == item.mesh && x.texture == texture && x.mirrored == mirrored &&
+            SameLook(x.item->renderer->material, m)) {
+          found = static_cast<int>(b);
+          break;
+        }
+      }
+    }
+    if (found < 0) {
+      found = static_cast<int>(batches.size());
+      batches.push_back({&item, texture, lights, mirrored, 0, 0});
+    }
+    Batch& batch = batches[static_cast<size_t>(found)];
+    // A light that does not reach an object's bounds adds exactly nothing to its pixels, so a
+    // batch can take the union of its members' lights.
+    batch.lights |= lights;
+    ++batch.count;
+    batchOfItem[i] = found;
+  }
+  int next = 0;
+  for (Batch& b : batches) {
+    b.firstInstance = next;
+    next += b.count;
+    b.count = 0;
+  }
+  instances.resize(items.size());
+  for (size_t i = 0; i < items.size(); ++i) {
+    Batch& b = batches[static_cast<size_t>(batchOfItem[i])];
+    const DrawItem& item = items[i];
+    instances[static_cast<size_t>(b.firstInstance + b.count++)] = {
+        item.model, glm::transpose(glm::inverse(glm::mat3(item.model))), glm::vec4(item.renderer->material.color)};
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+  // A fresh store each time: llvmpipe would otherwise wait for the draws still reading the old one.
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(Instance)), instances.data(),
+               GL_STREAM_DRAW);
+
+  const int emission = lit.Uniform("uEmission"), unlit = lit.Uniform("uUnlit"), specular = lit.Uniform("uSpecular"),
+            shininess = lit.Uniform("uShininess"), uvScale = lit.Uniform("uUvScale"),
+            textured = lit.Uniform("uTextured");
+  lit.Use();
+  constexpr auto stride = static_cast<GLsizei>(sizeof(Instance));
+  for (const Batch& b : batches) {
+    const Material& m = b.item->renderer->material;
+    if (blended) {
+      if (m.renderMode == RenderMode::Additive)
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+      else
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    }
+    const int count = meshes.Bind(b.item->mesh);
+    // The mesh's vertex array reads this batch's slice of the instance buffer.
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    const std::size_t base = static_cast<std::size_t>(b.firstInstance) * sizeof(Instance);
+    const auto attribute = [&](GLuint location, GLint size, std::size_t offset) {
+      glEnableVertexAttribArray(location);
+      glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offset));
+      glVertexAttribDivisor(location, 1);
+    };
+    for (GLuint c = 0; c < 4; ++c) attribute(3 + c, 4, offsetof(Instance, model) + c * sizeof(glm::vec4));
+    for (GLuint c = 0; c < 3; ++c) attribute(7 + c, 3, offsetof(Instance, normal) + c * sizeof(glm::vec3));
+    attribute(10, 4, offsetof(Instance, color));
+
+    if (b.texture) textures.Bind(b.texture);
+    glUniform1i(textured, b.texture ? 1 : 0);
+    if (!m.unlit) UploadLights(b.lights);
+    glUniform3fv(emission, 1, glm::value_ptr(glm::vec3(m.emission)));
+    glUniform1i(unlit, m.unlit ? 1 : 0);
+    glUniform1f(specular, m.specular);
+    glUniform1f(shininess, std::max(1.f, m.shininess));
+    glUniform2fv(uvScale, 1, glm::value_ptr(m.textureScale));
+    // A mirrored object turns its faces inside out; flip the winding that counts as front.
+    if (b.mirrored) glFrontFace(GL_CCW);
+    glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr, b.count);
+    if (b.mirrored) glFrontFace(GL_CW);
+    frameStats.meshesDrawn += b.count;
+    ++frameStats.meshDrawCalls;
+  }
+}
+
+Image GLRenderer::ReadPixels() const {
+  const glm::ivec2 size = TargetSize();
+  Image image(size.x, size.y);
+  if (!ready) return image;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  // GL's rows start at the bottom, as Image's do.
+  glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+  for (size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 255;
+  return image;
+}
+
+}  // namespace tr

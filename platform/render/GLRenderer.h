@@ -1,0 +1,102 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/render/GLMeshCache.h"
+#include "platform/render/GLParticlePass.h"
+#include "platform/render/GLProgram.h"
+#include "platform/render/GLTextureCache.h"
+#include "platform/render/GLUIPass.h"
+#include "platform/render/Image.h"
+#include "platform/render/RenderQueue.h"
+#include "platform/render/Renderer.h"
+
+namespace tr {
+
+class Window;
+
+struct RenderStats {
+  int cameras = 0;
+  int meshesDrawn = 0;
+  int meshDrawCalls = 0;  // instanced calls; fewer than meshesDrawn when objects share a batch
+  int particlesDrawn = 0;
+  int uiCommands = 0;
+};
+
+// The OpenGL 3.3 renderer. Draws into the window, or, with an offscreen size, into a framebuffer
+// of that size that ReadPixels reads back (screenshots, tests). Needs the window's context to
+// stay current; destroy it before the window.
+class GLRenderer final : public Renderer {
+ public:
+  explicit GLRenderer(Window& window, glm::ivec2 offscreenSize = glm::ivec2(0));
+  ~GLRenderer() override;
+
+  // Compiles the programs and makes the offscreen target; false with a reason otherwise.
+  bool Init(std::string& error);
+  bool DrawsPixels() const override { return true; }
+  void DispatchInput() override;  // keeps Screen at the target's size for the frame's code
+  void Render() override;
+  void Shutdown() override { Release(); }
+
+  glm::ivec2 TargetSize() const;
+  // The last frame drawn, bottom row first, opaque.
+  Image ReadPixels() const;
+  const RenderStats& stats() const { return frameStats; }
+  // On (the default), opaque objects that share mesh, material (colour aside) and lights go out
+  // in one instanced call; off, every object is its own call. The pixels are the same.
+  void SetBatching(bool on) { batching = on; }
+
+ private:
+  void DrawCamera(const Camera& camera, glm::ivec2 size);
+  void DrawItems(const std::vector<DrawItem>& items, bool blended);
+  void PrepareLights(const RenderQueue& queue);
+  std::uint32_t LightsReaching(const DrawItem& item) const;
+  void UploadLights(std::uint32_t mask);
+  void Release();
+
+  Window* window;
+  glm::ivec2 offscreen;
+  bool ready = false;
+  unsigned framebuffer = 0, colorBuffer = 0, depthBuffer = 0;
+  GLProgram lit;
+  GLProgram sprite;
+  GLMeshCache meshes;
+  GLTextureCache textures;
+  GLUIPass ui;
+  GLParticlePass particles;
+  RenderQueue queue;
+  RenderStats frameStats;
+  struct GpuLight {
+    glm::vec4 position, direction, color;
+    bool directional;
+    float range;
+  };
+  std::vector<GpuLight> viewLights;  // of the camera being drawn, directional first
+  std::uint32_t uploadedLights = 0;  // bit i: viewLights[i]
+  bool lightsUploaded = false;
+
+  // Per-instance vertex data, in batch order, for one list of draw items.
+  struct Instance {
+    glm::mat4 model;
+    glm::mat3 normal;
+    glm::vec4 color;
+  };
+  struct Batch {
+    const DrawItem* item;  // the first; its mesh and material stand for the batch
+    const Texture* texture;
+    std::uint32_t lights;
+    bool mirrored;
+    int firstInstance, count;
+  };
+  bool batching = true;
+  unsigned instanceBuffer = 0;
+  std::vector<Instance> instances;
+  std::vector<Batch> batches;
+  std::vector<int> batchOfItem;
+  std::int64_t frames = 0;
+};
+
+}  // namespace tr

@@ -1,0 +1,45 @@
+#include "platform/render/GLTextureCache.h"
+
+#include <epoxy/gl.h>
+
+namespace tr {
+
+GLTextureCache::~GLTextureCache() { Release(); }
+
+void GLTextureCache::Release() {
+  for (auto& [name, t] : owners) glDeleteTextures(1, &name);
+  owners.clear();
+}
+
+void GLTextureCache::Bind(const Texture* t) {
+  if (!t) t = Texture::White().get();
+  auto it = t->gpuHandle ? owners.find(t->gpuHandle) : owners.end();
+  const bool ours = it != owners.end() && it->second == t;
+  if (ours && t->gpuVersion == t->version()) {
+    glBindTexture(GL_TEXTURE_2D, t->gpuHandle);
+    return;
+  }
+  GLuint name = ours ? t->gpuHandle : 0;
+  if (!name) {
+    glGenTextures(1, &name);
+    owners[name] = t;
+    t->gpuHandle = name;
+  }
+  glBindTexture(GL_TEXTURE_2D, name);
+  const Image& img = t->image();
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  // Rows go up from the bottom in both Image and GL, so the pixels go in as they are.
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               img.Empty() ? nullptr : img.rgba.data());
+  const bool point = t->filter == FilterMode::Point;
+  if (!point) glGenerateMipmap(GL_TEXTURE_2D);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, point ? GL_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, point ? GL_NEAREST : GL_LINEAR);
+  const GLint wrap = t->wrap == WrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+  t->gpuVersion = t->version();
+  ++uploadCount;
+}
+
+}  // namespace tr

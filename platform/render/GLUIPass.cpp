@@ -1,0 +1,88 @@
+#include "platform/render/GLUIPass.h"
+
+#include <epoxy/gl.h>
+
+#include <cstddef>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+namespace tr {
+
+GLUIPass::~GLUIPass() { Release(); }
+
+void GLUIPass::Release() {
+  if (vao) glDeleteVertexArrays(1, &vao);
+  if (vbo) glDeleteBuffers(1, &vbo);
+  if (ibo) glDeleteBuffers(1, &ibo);
+  vao = vbo = ibo = 0;
+}
+
+void GLUIPass::Init(GLProgram& spriteProgram) {
+  program = &spriteProgram;
+  glGenVertexArrays(1, &vao);
+  glGenBuffers(1, &vbo);
+  glGenBuffers(1, &ibo);
+  glBindVertexArray(vao);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+  constexpr auto stride = static_cast<GLsizei>(sizeof(UIVertex));
+  // Two-component positions: GL fills in z = 0.
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UIVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UIVertex, uv)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UIVertex, color)));
+  glBindVertexArray(0);
+}
+
+void GLUIPass::Draw(glm::ivec2 targetSize, GLTextureCache& textures) {
+  commands = 0;
+  const auto sources = UIDrawSource::Sorted();
+  if (sources.empty()) return;
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  // Colour blends by alpha; the target's alpha accumulates coverage, so screenshots stay opaque.
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  program->Use();
+  const glm::mat4 pixels = glm::ortho(0.f, static_cast<float>(targetSize.x), 0.f, static_cast<float>(targetSize.y));
+  glUniformMatrix4fv(program->Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(pixels));
+  glUniform1i(program->Uniform("uTexture"), 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindVertexArray(vao);
+  const int alphaLoc = program->Uniform("uAlphaTexture");
+  const glm::vec2 size(targetSize);
+  for (UIDrawSource* source : sources) {
+    list.Clear();
+    source->BuildDrawList(list, size);
+    if (list.commands.empty() || list.indices.empty()) continue;
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices.size() * sizeof(UIVertex)),
+                 list.vertices.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.indices.size() * sizeof(std::uint32_t)),
+                 list.indices.data(), GL_STREAM_DRAW);
+    for (const UIDrawCommand& c : list.commands) {
+      if (c.indexCount == 0 || c.firstIndex + c.indexCount > list.indices.size()) continue;
+      if (c.clip.z >= 0.f && c.clip.w >= 0.f) {
+        if (c.clip.z < 0.5f || c.clip.w < 0.5f) continue;  // clipped to nothing
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(static_cast<GLint>(c.clip.x), static_cast<GLint>(c.clip.y), static_cast<GLsizei>(c.clip.z + 0.5f),
+                  static_cast<GLsizei>(c.clip.w + 0.5f));
+      } else {
+        glDisable(GL_SCISSOR_TEST);
+      }
+      textures.Bind(c.texture);
+      glUniform1i(alphaLoc, c.alphaTexture ? 1 : 0);
+      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.indexCount), GL_UNSIGNED_INT,
+                     reinterpret_cast<void*>(static_cast<std::uintptr_t>(c.firstIndex) * sizeof(std::uint32_t)));
+      ++commands;
+    }
+  }
+  glDisable(GL_SCISSOR_TEST);
+  glBindVertexArray(0);
+}
+
+}  // namespace tr

@@ -1,0 +1,43 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+
+namespace tr {
+
+// Draws a mesh with a material, seen by the cameras whose culling mask holds its object's layer.
+// The mesh is a primitive (authored) or one set in code with SetMesh, which wins.
+//   {"type": "MeshRenderer", "fields": {"primitive": "Cylinder", "size": [0.1, 0.3, 0.1],
+//                                       "material": {"color": "#303030"}}}
+class MeshRenderer : public Component {
+ public:
+  PrimitiveType primitive = PrimitiveType::Box;
+  glm::vec3 size{1.f};
+  Material material;
+
+  void Fields(FieldVisitor& f) override {
+    f("primitive", primitive);
+    f("size", size);
+    f("material", material);
+  }
+  void OnEnable() override;
+  void OnDisable() override;
+
+  // The mesh to draw; coarse asks for the primitive's low-detail version (far away, small).
+  const std::shared_ptr<Mesh>& mesh(bool coarse = false);
+  void SetMesh(std::shared_ptr<Mesh> m) { custom = std::move(m); }
+
+  // Enabled renderers on active objects, in the order they were enabled.
+  static const std::vector<MeshRenderer*>& Enabled();
+
+ private:
+  std::shared_ptr<Mesh> custom;
+  std::shared_ptr<Mesh> resolved, resolvedCoarse;
+  PrimitiveType resolvedType = PrimitiveType::None;
+  glm::vec3 resolvedSize{0.f};
+};
+
+}  // namespace tr

@@ -1,0 +1,86 @@
+#include "platform/render/RenderQueue.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Object.h"
+#include "platform/render/Screen.h"
+
+namespace tr {
+
+bool RenderQueue::SphereInView(glm::vec3 centre, float radius) const {
+  for (const auto& p : planes)
+    if (glm::dot(glm::vec3(p), centre) + p.w < -radius) return false;
+  return true;
+}
+
+void RenderQueue::Build(const Camera& camera) {
+  opaque.clear();
+  transparent.clear();
+  particles.clear();
+  lights.clear();
+  culled = 0;
+  view = camera.worldToCameraMatrix();
+  projection = camera.projectionMatrix();
+  viewProjection = projection * view;
+  cameraPosition = camera.transform().position();
+  const glm::vec3 forward = camera.transform().forward();
+  // Half the screen's height over the tangent of half the field of view: pixels per unit at distance 1.
+  const float pixelsPerUnit =
+      camera.orthographic ? Screen::height() * 0.5f
+                          : Screen::height() * 0.5f / std::tan(glm::radians(std::clamp(camera.fieldOfView, 0.01f, 179.f)) * 0.5f);
+
+  // The view's planes, normalised, pointing inwards (rows of the clip matrix).
+  const glm::mat4 m = glm::transpose(viewProjection);
+  planes = {m[3] + m[0], m[3] - m[0], m[3] + m[1], m[3] - m[1], m[3] + m[2], m[3] - m[2]};
+  for (auto& p : planes) p /= std::max(1e-12f, glm::length(glm::vec3(p)));
+
+  for (MeshRenderer* r : MeshRenderer::Enabled()) {
+    if (!camera.SeesLayer(r->object().layer())) continue;
+    const auto& mesh = r->mesh();
+    if (!mesh || mesh->indices.empty()) continue;
+    DrawItem item{r, mesh, r->transform().localToWorldMatrix(), 0.f, glm::vec3(0.f), 0.f};
+    const glm::vec3 centre = glm::vec3(item.model * glm::vec4(mesh->boundsCenter(), 1.f));
+    const float scale = std::max({glm::length(glm::vec3(item.model[0])), glm::length(glm::vec3(item.model[1])),
+                                  glm::length(glm::vec3(item.model[2]))});
+    item.centre = centre;
+    item.radius = glm::length(mesh->boundsExtents()) * scale;
+    if (!SphereInView(centre, item.radius)) {
+      ++culled;
+      continue;
+    }
+    item.distance = glm::dot(centre - cameraPosition, forward);
+    // Small on screen: the low-detail primitive looks the same and costs a third of the triangles.
+    const float pixels = camera.orthographic ? item.radius / camera.orthographicSize * pixelsPerUnit
+                                             : item.radius / std::max(item.distance, 1e-3f) * pixelsPerUnit;
+    if (pixels < COARSE_BELOW_PIXELS) item.mesh = r->mesh(true);
+    (r->material.IsTransparent() ? transparent : opaque).push_back(item);
+  }
+  // Front to back lets the depth test skip hidden pixels; blended surfaces need the reverse.
+  std::sort(opaque.begin(), opaque.end(),
+            [](const DrawItem& a, const DrawItem& b) { return a.distance + a.radius < b.distance + b.radius; });
+  std::stable_sort(transparent.begin(), transparent.end(),
+                   [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
+
+  std::vector<std::pair<float, ParticleSystem*>> systems;
+  for (ParticleSystem* p : ParticleSystem::Enabled())
+    if (camera.SeesLayer(p->object().layer()) && p->particleCount() > 0)
+      systems.emplace_back(glm::dot(p->transform().position() - cameraPosition, forward), p);
+  std::stable_sort(systems.begin(), systems.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  for (auto& [d, p] : systems) particles.push_back(p);
+
+  std::vector<std::pair<float, Light*>> reaching;
+  for (Light* l : Light::Enabled()) {
+    if (l->intensity <= 0.f) continue;
+    if (l->type == LightType::Directional) {
+      reaching.emplace_back(-1.f, l);
+      continue;
+    }
+    const glm::vec3 p = l->transform().position();
+    if (SphereInView(p, l->range)) reaching.emplace_back(glm::length(p - cameraPosition), l);
+  }
+  std::stable_sort(reaching.begin(), reaching.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (size_t i = 0; i < reaching.size() && i < static_cast<size_t>(MAX_LIGHTS); ++i) lights.push_back(reaching[i].second);
+}
+
+}  // namespace tr

@@ -1,0 +1,49 @@
+#pragma once
+#include <array>
+#include <memory>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+
+namespace tr {
+
+struct DrawItem {
+  MeshRenderer* renderer = nullptr;
+  std::shared_ptr<Mesh> mesh;
+  glm::mat4 model{1.f};
+  float distance = 0.f;  // from the camera along its forward axis, to the bounds' centre
+  glm::vec3 centre{0.f};  // bounding sphere in world space
+  float radius = 0.f;
+};
+
+// What one camera draws: the renderers and particle systems on layers it sees and inside its
+// view, opaque ones front to back (big ones late, as they are the most hidden), blended ones back to front, and the lights that reach the view
+// (directional first, then the nearest). Plain CPU work, so it is the same with or without GL.
+class RenderQueue {
+ public:
+  static constexpr int MAX_LIGHTS = 16;
+  static constexpr float COARSE_BELOW_PIXELS = 40.f;  // bounding radius on screen
+
+  void Build(const Camera& camera);
+
+  std::vector<DrawItem> opaque;
+  std::vector<DrawItem> transparent;
+  std::vector<ParticleSystem*> particles;  // back to front
+  std::vector<Light*> lights;
+  glm::mat4 view{1.f};
+  glm::mat4 projection{1.f};
+  glm::mat4 viewProjection{1.f};
+  glm::vec3 cameraPosition{0.f};
+  int culled = 0;  // renderers on a visible layer left out by the view
+
+ private:
+  bool SphereInView(glm::vec3 centre, float radius) const;
+  std::array<glm::vec4, 6> planes{};
+};
+
+}  // namespace tr

@@ -1,0 +1,99 @@
+#include "platform/render/Window.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <cstdlib>
+#include <string_view>
+
+#include "platform/core/Log.h"
+#include "platform/render/LeakCheckPause.h"
+
+namespace tr {
+
+std::unique_ptr<Window> Window::Open(const WindowConfig& config, std::string& error) {
+  const LeakCheckPause driverStartUp;
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  // Without a display server only the console (KMSDRM) can show a window; offscreen frames need
+  // none at all (Mesa's surfaceless EGL). Choosing here also keeps other drivers' probing quiet.
+  const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+  if (!display && !std::getenv("SDL_VIDEODRIVER"))
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, config.hidden ? "offscreen,KMSDRM" : "KMSDRM");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    error = std::string("no display to open a window on (") + SDL_GetError() + ")";
+    return nullptr;
+  }
+  const std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if (!config.hidden && (driver == "offscreen" || driver == "dummy")) {
+    error = "no display to open a window on (only SDL's " + std::string(driver) + " video driver is available)";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return nullptr;
+  }
+  std::unique_ptr<Window> w(new Window());
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  if (config.hidden) flags |= SDL_WINDOW_HIDDEN;
+  w->window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               config.size.x, config.size.y, flags);
+  if (!w->window) {
+    error = std::string("cannot open a window (") + SDL_GetError() + ")";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return nullptr;
+  }
+  w->context = SDL_GL_CreateContext(w->window);
+  if (!w->context) {
+    error = std::string("cannot create an OpenGL 3.3 core context (") + SDL_GetError() + ")";
+    return nullptr;  // the destructor closes the window
+  }
+  if (epoxy_gl_version() < 33) {
+    error = "OpenGL 3.3 is needed, the driver offers " + std::to_string(epoxy_gl_version() / 10) + "." +
+            std::to_string(epoxy_gl_version() % 10);
+    return nullptr;
+  }
+  // Adaptive vsync first (it tears instead of stalling when a frame is late), plain vsync else.
+  if (config.vsync) {
+    if (SDL_GL_SetSwapInterval(-1) != 0 && SDL_GL_SetSwapInterval(1) != 0)
+      LogWarning(std::string("vsync is not available: ") + SDL_GetError());
+  } else {
+    SDL_GL_SetSwapInterval(0);
+  }
+  return w;
+}
+
+Window::~Window() {
+  if (context) SDL_GL_DeleteContext(context);
+  if (window) SDL_DestroyWindow(window);
+  // The video subsystem (and the GL driver it loaded) stays until the process ends: unloading
+  // Mesa's driver leaves allocations that leak checkers can no longer attribute.
+}
+
+glm::ivec2 Window::DrawableSize() const {
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(window, &w, &h);
+  return {w, h};
+}
+
+glm::ivec2 Window::size() const {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window, &w, &h);
+  return {w, h};
+}
+
+bool Window::fullscreen() const { return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
+
+void Window::SetFullscreen(bool on) {
+  if (on == fullscreen()) return;
+  if (SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+    LogWarning(std::string("cannot switch fullscreen: ") + SDL_GetError());
+}
+
+void Window::Swap() { SDL_GL_SwapWindow(window); }
+
+}  // namespace tr

@@ -1,0 +1,173 @@
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+
+#include "platform/render/GLRenderer.h"
+#include "platform/render/LeakCheckPause.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/UIDrawList.h"
+#include "platform/render/Window.h"
+#include "tests/platform/render/RenderFixture.h"
+
+namespace tr::test {
+namespace {
+
+// A UI layer of one quad, clipped to a rectangle.
+class ClippedQuad : public UIDrawSource {
+ public:
+  glm::vec4 clip{0.f, 0.f, 16.f, 16.f};
+  Color color{0.f, 1.f, 0.f, 1.f};
+  void BuildDrawList(UIDrawList& list, glm::vec2 screen) override {
+    const UIVertex quad[4] = {{{0, 0}, {0, 0}, color}, {{screen.x, 0}, {1, 0}, color},
+                              {{screen.x, screen.y}, {1, 1}, color}, {{0, screen.y}, {0, 1}, color}};
+    list.AddQuad(quad, nullptr, clip);
+  }
+};
+
+float Brightness(const Image& img, int x, int y) {
+  const Color c = img.Pixel(x, y);
+  return c.r + c.g + c.b;
+}
+
+// Draws real frames offscreen when a display is there (Xvfb in CI); skipped without one.
+TEST_F(RenderFixture, OffscreenFrameShowsClearColourLightingWeaponCameraAndUi) {
+  std::string error;
+  WindowConfig config;
+  config.hidden = true;
+  config.size = {64, 64};
+  auto window = Window::Open(config, error);
+  if (!window) GTEST_SKIP() << "no GL context: " << error;
+  renderer.reset();  // the GL renderer takes the null one's place
+  auto gl = std::make_unique<GLRenderer>(*window, glm::ivec2(96, 64));
+  ASSERT_TRUE(gl->Init(error)) << error;
+  Renderer::ambientLight = Color(0.f);
+
+  Camera* cam = MakeCamera({0, 0, 0}, {0, 0, 0}, 60.f);
+  cam->clearFlags = CameraClearFlags::SolidColor;
+  cam->backgroundColor = Color(0.2f, 0.4f, 0.6f, 1.f);
+  cam->cullingMask = ~(1 << 8);
+  {
+    const LeakCheckPause driverStartUp;  // the driver finishes starting on its first frame
+    engine->Step();
+  }
+  Image frame = gl->ReadPixels();
+  ASSERT_EQ(frame.width, 96);
+  ASSERT_EQ(frame.height, 64);
+  for (glm::ivec2 p : {glm::ivec2(0, 0), glm::ivec2(95, 63), glm::ivec2(48, 32)}) {
+    const Color c = frame.Pixel(p.x, p.y);
+    EXPECT_NEAR(c.r, 0.2f, 0.01f);
+    EXPECT_NEAR(c.g, 0.4f, 0.01f);
+    EXPECT_NEAR(c.b, 0.6f, 0.01f);
+  }
+
+  // A box turned 45 degrees shows two faces; light travelling along +X falls on the left one.
+  Object* box = Make("box", {0, 0, 3}, {0, 45, 0});
+  box->transform().SetLocalScale(glm::vec3(2.f));
+  box->AddComponent<MeshRenderer>()->material.color = Color(1.f);
+  Make("sun", {0, 5, 0}, {0, 90, 0})->AddComponent<Light>()->type = LightType::Directional;
+  // The weapon layer: behind the box in the world, but drawn over it by the weapon camera.
+  Object* rifle = Make("rifle", {0, 0, 10});
+  rifle->SetLayer(8);
+  auto* red = rifle->AddComponent<MeshRenderer>();
+  red->primitive = PrimitiveType::Quad;
+  red->size = glm::vec3(0.5f);
+  red->material.color = Color(1.f, 0.f, 0.f, 1.f);
+  red->material.unlit = true;
+  Camera* weapon = MakeCamera({0, 0, 0}, {0, 0, 0}, 10.f);
+  weapon->depth = 1.f;
+  weapon->clearFlags = CameraClearFlags::Depth;
+  weapon->cullingMask = 1 << 8;
+  ClippedQuad ui;
+  UIDrawSource::Register(&ui);
+  engine->Step();
+  UIDrawSource::Unregister(&ui);
+  frame = gl->ReadPixels();
+  if (const char* dump = std::getenv("TENRING_RENDER_TEST_PNG")) Image::SavePng(dump, frame, error);
+
+  const float litFace = Brightness(frame, 30, 32), darkFace = Brightness(frame, 66, 32);
+  EXPECT_GT(litFace, 1.5f) << "the face turned to the light";
+  EXPECT_LT(darkFace, 0.1f) << "the face turned away, no ambient light";
+  const Color centre = frame.Pixel(48, 32);
+  EXPECT_GT(centre.r, 0.9f);
+  EXPECT_LT(centre.g + centre.b, 0.05f) << "the weapon camera draws over the world";
+  EXPECT_EQ(frame.Pixel(4, 4), Color(0, 1, 0, 1)) << "inside the UI clip";
+  EXPECT_NEAR(frame.Pixel(20, 4).b, 0.6f, 0.01f) << "outside the UI clip";
+  EXPECT_EQ(gl->stats().cameras, 2);
+  EXPECT_EQ(gl->stats().meshesDrawn, 2);
+
+  gl.reset();
+  window.reset();
+  Renderer::ambientLight = Color(0.22f, 0.22f, 0.25f, 1.f);
+}
+
+
+// Objects that share a mesh and material go out as one instanced call; the pixels must be those
+// of one call per object, colours, mirroring, textures and per-object light sets included.
+TEST_F(RenderFixture, InstancedDrawsMatchOneCallPerObject) {
+  std::string error;
+  WindowConfig config;
+  config.hidden = true;
+  config.size = {64, 64};
+  auto window = Window::Open(config, error);
+  if (!window) GTEST_SKIP() << "no GL context: " << error;
+  renderer.reset();
+  auto gl = std::make_unique<GLRenderer>(*window, glm::ivec2(128, 96));
+  ASSERT_TRUE(gl->Init(error)) << error;
+
+  Camera* cam = MakeCamera({0, 2, -6}, {15, 0, 0}, 60.f);
+  cam->clearFlags = CameraClearFlags::SolidColor;
+  cam->backgroundColor = Color(0.1f, 0.1f, 0.1f, 1.f);
+  auto checker = std::make_shared<Texture>(ImageGen::Disc(32, Color(1.f), 0.3f), "disc");
+  for (int i = 0; i < 12; ++i) {
+    Object* o = Make("prop", {static_cast<float>(i % 4 - 2) * 1.5f, 0.5f, static_cast<float>(i / 4) * 1.5f},
+                     {0, static_cast<float>(i * 29), 0});
+    if (i == 5) o->transform().SetLocalScale({-1, 1, 1});  // mirrored
+    auto* r = o->AddComponent<MeshRenderer>();
+    r->primitive = i % 2 ? PrimitiveType::Sphere : PrimitiveType::Box;
+    r->size = glm::vec3(0.9f);
+    r->material.color = Color(0.3f + 0.06f * static_cast<float>(i), 0.8f, 0.5f, 1.f);
+    if (i % 3 == 0) r->material.SetTexture(checker);
+  }
+  auto* floor = Make("floor")->AddComponent<MeshRenderer>();
+  floor->primitive = PrimitiveType::Plane;
+  floor->size = {20, 1, 20};
+  Make("sun", {0, 5, 0}, {50, 30, 0})->AddComponent<Light>()->type = LightType::Directional;
+  // Short-range lights reach some props and not others, so light sets differ within a batch.
+  for (int i = 0; i < 3; ++i) {
+    auto* l = Make("lamp", {static_cast<float>(i - 1) * 3.f, 1.5f, 1.f}, {70, 0, 0})->AddComponent<Light>();
+    l->type = i == 1 ? LightType::Spot : LightType::Point;
+    l->range = 2.5f;
+    l->spotAngle = 60;
+    l->color = Color(1.f, 0.5f + 0.2f * static_cast<float>(i), 0.4f, 1.f);
+  }
+  {
+    const LeakCheckPause driverStartUp;
+    engine->Step();
+  }
+  const Image batched = gl->ReadPixels();
+  const int batchedCalls = gl->stats().meshDrawCalls;
+  gl->SetBatching(false);
+  {
+    const LeakCheckPause driverVariants;  // one call per object builds more of the driver's pipeline variants
+    engine->Step();
+  }
+  const Image single = gl->ReadPixels();
+  EXPECT_EQ(gl->stats().meshDrawCalls, 13);
+  EXPECT_LT(batchedCalls, 13);
+  EXPECT_EQ(gl->stats().meshesDrawn, 13);
+
+  int worst = 0, lit = 0;
+  for (size_t i = 0; i < single.rgba.size(); ++i)
+    worst = std::max(worst, std::abs(static_cast<int>(batched.rgba[i]) - static_cast<int>(single.rgba[i])));
+  for (int y = 0; y < single.height; ++y)
+    for (int x = 0; x < single.width; ++x) lit += Brightness(single, x, y) > 0.5f;
+  EXPECT_LE(worst, 1) << "instanced and single draws differ";
+  EXPECT_GT(lit, single.width * single.height / 4) << "the scene is in view";
+
+  gl.reset();
+  window.reset();
+}
+
+}  // namespace
+}  // namespace tr::test

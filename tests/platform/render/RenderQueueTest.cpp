@@ -1,0 +1,99 @@
+#include "platform/render/RenderQueue.h"
+#include "tests/platform/render/RenderFixture.h"
+
+namespace tr::test {
+namespace {
+
+class RenderQueueTest : public RenderFixture {
+ protected:
+  MeshRenderer* MakeBox(const char* name, glm::vec3 position, int layer = 0, bool transparent = false) {
+    Object* o = Make(name, position);
+    o->SetLayer(layer);
+    auto* r = o->AddComponent<MeshRenderer>();
+    if (transparent) r->material.renderMode = RenderMode::Transparent;
+    return r;
+  }
+  static std::vector<std::string> Names(const std::vector<DrawItem>& items) {
+    std::vector<std::string> out;
+    for (const auto& i : items) out.push_back(i.renderer->object().name());
+    return out;
+  }
+};
+
+constexpr int WEAPON_LAYER = 8;
+
+TEST_F(RenderQueueTest, CamerasSeeOnlyTheLayersInTheirMask) {
+  Camera* world = MakeCamera();
+  world->cullingMask = ~(1 << WEAPON_LAYER);
+  Camera* weapon = MakeCamera();
+  weapon->cullingMask = 1 << WEAPON_LAYER;
+  weapon->clearFlags = CameraClearFlags::Depth;
+  MakeBox("range", {0, 0, 10});
+  MakeBox("rifle", {0, 0, 2}, WEAPON_LAYER);
+  MakeBox("target", {1, 0, 20}, 3);
+  auto* smoke = Make("smoke", {0, 0, 3});
+  smoke->SetLayer(WEAPON_LAYER);
+  smoke->AddComponent<ParticleSystem>()->Emit(3);
+
+  RenderQueue q;
+  q.Build(*world);
+  EXPECT_EQ(Names(q.opaque), (std::vector<std::string>{"range", "target"}));  // front to back
+  EXPECT_TRUE(q.particles.empty());
+  q.Build(*weapon);
+  EXPECT_EQ(Names(q.opaque), (std::vector<std::string>{"rifle"}));
+  EXPECT_EQ(q.particles.size(), 1u);
+
+  // A disabled renderer, an inactive object and a layer out of range are never drawn.
+  weapon->cullingMask = -1;
+  FindObject("range")->GetComponent<MeshRenderer>()->SetEnabled(false);
+  FindObject("target")->SetActive(false);
+  MakeBox("odd", {0, 0, 5}, 40);
+  q.Build(*weapon);
+  EXPECT_EQ(Names(q.opaque), (std::vector<std::string>{"rifle"}));
+}
+
+TEST_F(RenderQueueTest, ViewCullingAndBlendedOrder) {
+  Camera* cam = MakeCamera();
+  MakeBox("behind", {0, 0, -5});
+  MakeBox("far left", {-200, 0, 10});
+  MakeBox("beyond far plane", {0, 0, 2000});
+  MakeBox("edge", {0, 5.9f, 10});  // centre outside the view, corner inside
+  MakeBox("glass near", {0, 0, 4}, 0, true);
+  MakeBox("glass far", {0, 0, 8}, 0, true);
+  MakeBox("glass mid", {0.5f, 0, 6}, 0, true);
+  RenderQueue q;
+  q.Build(*cam);
+  EXPECT_EQ(Names(q.opaque), (std::vector<std::string>{"edge"}));
+  EXPECT_EQ(q.culled, 3);
+  EXPECT_EQ(Names(q.transparent), (std::vector<std::string>{"glass far", "glass mid", "glass near"}));
+}
+
+TEST_F(RenderQueueTest, LightsReachingTheViewDirectionalFirstThenNearest) {
+  Camera* cam = MakeCamera();
+  auto light = [&](const char* name, LightType type, glm::vec3 pos, float range = 10.f) {
+    auto* l = Make(name, pos)->AddComponent<Light>();
+    l->type = type;
+    l->range = range;
+    return l;
+  };
+  light("lamp far", LightType::Point, {0, 0, 30});
+  light("lamp near", LightType::Point, {0, 0, 5});
+  light("behind, reaching", LightType::Spot, {0, 0, -3}, 10.f);
+  light("behind, short", LightType::Point, {0, 0, -30}, 5.f);
+  light("sun", LightType::Directional, {0, 100, -100});
+  light("off", LightType::Point, {0, 0, 2})->SetEnabled(false);
+  light("dark", LightType::Point, {0, 0, 2})->intensity = 0.f;
+  RenderQueue q;
+  q.Build(*cam);
+  std::vector<std::string> names;
+  for (Light* l : q.lights) names.push_back(l->object().name());
+  EXPECT_EQ(names, (std::vector<std::string>{"sun", "behind, reaching", "lamp near", "lamp far"}));
+
+  for (int i = 0; i < 20; ++i) light("many", LightType::Point, {0, 0, 3.f + static_cast<float>(i)});
+  q.Build(*cam);
+  EXPECT_EQ(q.lights.size(), static_cast<size_t>(RenderQueue::MAX_LIGHTS));
+  EXPECT_EQ(q.lights.front()->object().name(), "sun");
+}
+
+}  // namespace
+}  // namespace tr::test
