@@ -2,13 +2,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <type_traits>
 
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/ComponentCast.h"
+#include "platform/ui/ContentSizeFitter.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/LayoutGroup.h"
 #include "platform/ui/LayoutRebuilder.h"
 #include "platform/ui/RectMask2D.h"
 #include "platform/ui/RectTransform.h"
@@ -21,6 +26,27 @@ std::vector<Canvas*>& Enabled() {
   return canvases;
 }
 
+struct Writer {
+  std::vector<unsigned char>& out;
+  template <class T>
+  bool operator()(const T& v) {
+    const auto* b = reinterpret_cast<const unsigned char*>(&v);
+    out.insert(out.end(), b, b + sizeof(T));
+    return true;
+  }
+};
+
+struct Reader {
+  const std::vector<unsigned char>& in;
+  size_t at = 0;
+  template <class T>
+  bool operator()(const T& v) {
+    if (in.size() - at < sizeof(T) || std::memcmp(in.data() + at, &v, sizeof(T)) != 0) return false;
+    at += sizeof(T);
+    return true;
+  }
+};
+
 glm::mat4 LocalMatrix(RectTransform& rt) {
   rt.Sync();
   const Transform& t = rt.transform();
@@ -31,10 +57,18 @@ glm::mat4 LocalMatrix(RectTransform& rt) {
 
 float Canvas::ScaleFor(glm::vec2 screenSize, glm::vec2 reference, float match) {
   if (reference.x <= 0.f || reference.y <= 0.f || screenSize.x <= 0.f || screenSize.y <= 0.f) return 1.f;
+  // Every rectangle's size asks for this, with the same inputs all frame long: keep the last answer.
+  static glm::vec2 lastScreen{-1.f}, lastReference{-1.f};
+  static float lastMatch = -1.f, lastScale = 1.f;
+  if (screenSize == lastScreen && reference == lastReference && match == lastMatch) return lastScale;
   const float logW = std::log2(screenSize.x / reference.x);
   const float logH = std::log2(screenSize.y / reference.y);
   const float m = std::clamp(match, 0.f, 1.f);
-  return std::exp2(logW + (logH - logW) * m);
+  lastScreen = screenSize;
+  lastReference = reference;
+  lastMatch = match;
+  lastScale = std::exp2(logW + (logH - logW) * m);
+  return lastScale;
 }
 
 float Canvas::ScaleFactorFor(glm::vec2 screenSize) const {
@@ -83,16 +117,68 @@ void Canvas::OnDisable() {
   std::erase(Enabled(), this);
   UIDrawSource::Unregister(this);
   entries.clear();
+  reusable = false;
   if (auto* rt = GetComponent<RectTransform>(); rt && rt->rootOf == this) rt->rootOf = nullptr;
+}
+
+// Only plain values go in (no padding), so equal bytes mean equal state.
+template <class Io>
+bool Canvas::Read(Io& io, Object& o, bool& layoutControllers) {
+  const auto& comps = o.components();
+  if (!io(&o) || !io(comps.size())) return false;
+  for (const auto& c : comps) {
+    Component* p = c.get();
+    struct {
+      Component* c;
+      bool enabled, destroyed;
+    } const head{p, p->enabled(), p->IsDestroyed()};
+    if (!io(head.c) || !io(head.enabled) || !io(head.destroyed)) return false;
+    if (auto* g = As<CanvasGroup>(p); g && (!io(g->blocksRaycasts) || !io(g->ignoreParentGroups))) return false;
+    if (auto* rt = As<RectTransform>(p)) {
+      const glm::vec2 v[7] = {rt->anchorMin, rt->anchorMax,  rt->pivot,       rt->sizeDelta,
+                              rt->anchoredPos, rt->lastLocal, rt->lastReference};
+      if (!io(v) || !io(rt->synced) || !io(rt->rootOf)) return false;
+    }
+    // Layouts read text sizes, sprites and more: a tree with them is walked every frame.
+    if constexpr (std::is_same_v<Io, Writer>)
+      if (As<LayoutGroup>(p) || As<ContentSizeFitter>(p)) layoutControllers = true;
+  }
+  const Transform& t = o.transform();
+  const glm::vec3 pose[2] = {t.localPosition(), t.localScale()};
+  if (!io(pose) || !io(t.localRotation()) || !io(t.childCount())) return false;
+  for (int i = 0; i < t.childCount(); ++i) {
+    const Object& child = t.GetChild(i)->object();
+    if (!io(&child) || !io(child.activeInHierarchy())) return false;
+  }
+  return true;
+}
+
+// Visits what Walk visits.
+template <class Io>
+bool Canvas::ReadTree(Io& io, Object& o, bool& layoutControllers) {
+  if (!Read(io, o, layoutControllers)) return false;
+  const Transform& t = o.transform();
+  for (int i = 0; i < t.childCount(); ++i) {
+    Object& child = t.GetChild(i)->object();
+    // Whether it has a rectangle is read here, the only place that asks.
+    if (!child.activeInHierarchy()) continue;
+    const bool ui = FirstOf<RectTransform>(child) != nullptr;
+    if (!io(ui)) return false;
+    if (ui && !ReadTree(io, child, layoutControllers)) return false;
+  }
+  return true;
 }
 
 struct Canvas::Walk {
   UIDrawList* list;
   std::vector<RaycastEntry>& entries;
+  Writer& readings;
+  bool layoutControllers = false;
 
   void Visit(Object& o, const glm::mat4& m, float alpha, bool blocked, const Rect& clip, bool clipped) {
+    Canvas::Read(readings, o, layoutControllers);
     for (const auto& c : o.components()) {
-      auto* g = dynamic_cast<CanvasGroup*>(c.get());
+      auto* g = As<CanvasGroup>(c.get());
       if (!g || !g->enabled()) continue;
       if (g->ignoreParentGroups) {
         alpha = g->alpha;
@@ -104,15 +190,18 @@ struct Canvas::Walk {
     }
     const glm::vec4 clipRect = clipped ? glm::vec4(clip.x, clip.y, clip.width, clip.height) : glm::vec4(0, 0, -1, -1);
     for (const auto& c : o.components()) {
-      auto* g = dynamic_cast<Graphic*>(c.get());
+      auto* g = As<Graphic>(c.get());
       if (!g || !g->enabled()) continue;
-      entries.push_back({g->SelfAs<Graphic>(), m, clip, clipped, blocked});
+      const glm::mat3 m2(glm::vec3(m[0].x, m[0].y, 0.f), glm::vec3(m[1].x, m[1].y, 0.f), glm::vec3(m[3].x, m[3].y, 1.f));
+      const bool degenerate = Graphic::Degenerate(m2);
+      entries.push_back({g->SelfAs<Graphic>(), m, clip, clipped, blocked, degenerate ? glm::mat3(1.f) : glm::inverse(m2),
+                         degenerate});
       if (list && alpha > 0.f && g->color.a * g->crossFadeColor.a > 0.f) g->Emit(*list, m, alpha, clipRect);
     }
     Rect childClip = clip;
     bool childClipped = clipped;
-    if (auto* mask = o.GetComponent<RectMask2D>(); mask && mask->enabled()) {
-      auto* rt = o.GetComponent<RectTransform>();
+    if (auto* mask = FirstOf<RectMask2D>(o); mask && mask->enabled()) {
+      auto* rt = FirstOf<RectTransform>(o);
       const Rect r = rt->rect();
       const glm::vec2 local[4] = {r.min(), {r.x, r.y + r.height}, r.max(), {r.x + r.width, r.y}};
       glm::vec2 lo(1e30f), hi(-1e30f);
@@ -129,7 +218,8 @@ struct Canvas::Walk {
     for (int i = 0; i < t.childCount(); ++i) {
       Object& child = t.GetChild(i)->object();
       if (!child.activeInHierarchy()) continue;
-      auto* rt = child.GetComponent<RectTransform>();
+      auto* rt = FirstOf<RectTransform>(child);
+      readings(rt != nullptr);
       if (!rt) continue;  // not a UI object: nothing below it is drawn by this canvas
       Visit(child, m * LocalMatrix(*rt), alpha, blocked, childClip, childClipped);
     }
@@ -138,6 +228,8 @@ struct Canvas::Walk {
 
 void Canvas::Traverse(glm::vec2 screenSize, UIDrawList* list) {
   entries.clear();
+  readings.clear();
+  reusable = false;
   if (!isRootCanvas()) return;
   // The renderer passes the drawable size; the screen follows it so that input agrees.
   if (screenSize != Screen::size()) Screen::SetSize(static_cast<int>(screenSize.x), static_cast<int>(screenSize.y));
@@ -150,15 +242,33 @@ void Canvas::Traverse(glm::vec2 screenSize, UIDrawList* list) {
   }
   PlaceRoot(*rt);
   LayoutRebuilder::ForceRebuildLayoutImmediate(*rt);
-  Walk walk{list, entries};
+  Writer writer{readings};
+  Walk walk{list, entries, writer};
   walk.Visit(object(), RootMatrix(), 1.f, false, Rect{}, false);
+  reusable = !walk.layoutControllers;
+  readScreen = screenSize;
+  readScale = ScaleFactorFor(screenSize);
 }
 
-void Canvas::PrepareFrame(glm::vec2 screenSize) { Traverse(screenSize, nullptr); }
+bool Canvas::Unchanged(glm::vec2 screenSize) {
+  if (!reusable || screenSize != readScreen || Screen::size() != screenSize || ScaleFactorFor(screenSize) != readScale)
+    return false;
+  for (const auto& e : entries)
+    if (!e.graphic.Get()) return false;
+  if (!isRootCanvas() || !GetComponent<RectTransform>()) return false;
+  Reader reader{readings};
+  bool layoutControllers = false;
+  return ReadTree(reader, object(), layoutControllers) && reader.at == readings.size();
+}
+
+void Canvas::PrepareFrame(glm::vec2 screenSize) {
+  if (!Unchanged(screenSize)) Traverse(screenSize, nullptr);
+}
 
 void Canvas::BuildDrawList(UIDrawList& list, glm::vec2 screenSize) { Traverse(screenSize, &list); }
 
 void Canvas::Fields(FieldVisitor& f) {
+  reusable = false;
   f("sortingOrder", order);
   f("scaleMode", scaleMode);
   f("referenceResolution", referenceResolution);

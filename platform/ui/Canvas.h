@@ -38,6 +38,8 @@ class Canvas : public Component, public UIDrawSource {
     Rect clip;
     bool clipped = false;
     bool blocked = false;  // a canvas group above lets raycasts through
+    glm::mat3 screenToLocal{1.f};  // the inverse of localToScreen's 2D part
+    bool degenerate = false;       // scale 0: nothing can hit it
   };
 
   static float ScaleFor(glm::vec2 screenSize, glm::vec2 referenceResolution, float matchWidthOrHeight);
@@ -52,6 +54,7 @@ class Canvas : public Component, public UIDrawSource {
   void BuildDrawList(UIDrawList& list, glm::vec2 screenSize) override;
   // Layout, position syncs and the raycast list, without drawing. Both follow Screen: a
   // different screenSize sets it (the window and the renderer agree on the drawable size).
+  // Without drawing, the last result is kept when nothing it was made from has changed.
   void PrepareFrame(glm::vec2 screenSize);
   const std::vector<RaycastEntry>& raycastEntries() const { return entries; }
   glm::mat4 RootMatrix() const;
@@ -65,10 +68,23 @@ class Canvas : public Component, public UIDrawSource {
 
  private:
   struct Walk;
+  struct Check;
   void Traverse(glm::vec2 screenSize, UIDrawList* list);
   void PlaceRoot(RectTransform& rt);
+  bool Unchanged(glm::vec2 screenSize);
+  // Writes (or compares with what was written) the state of o that the walk reads.
+  template <class Io>
+  static bool Read(Io& io, Object& o, bool& layoutControllers);
+  template <class Io>
+  static bool ReadTree(Io& io, Object& o, bool& layoutControllers);
 
   std::vector<RaycastEntry> entries;
+  // What the last walk read, in walk order; while it reads the same, the walk would give the
+  // same entries and its position syncs would change nothing.
+  std::vector<unsigned char> readings;
+  glm::vec2 readScreen{-1.f};
+  float readScale = 0.f;
+  bool reusable = false;
   bool registered = false;
 };
 

@@ -5,6 +5,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/ComponentCast.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Screen.h"
 
@@ -18,7 +19,7 @@ template <class H>
 std::vector<Ref<Component>> HandlersOn(const Object& o) {
   std::vector<Ref<Component>> out;
   for (const auto& c : o.components())
-    if (dynamic_cast<H*>(c.get()) && c->isActiveAndEnabled()) out.push_back(c->Self());
+    if (As<H>(c.get()) && c->isActiveAndEnabled()) out.push_back(c->Self());
   return out;
 }
 
@@ -35,7 +36,7 @@ bool Execute(Object* target, F&& call) {
   if (!target || target->IsDestroyed()) return false;
   auto handlers = HandlersOn<H>(*target);
   for (auto& ref : handlers)
-    if (Component* c = ref.Get(); c && c->isActiveAndEnabled()) call(*dynamic_cast<H*>(c));
+    if (Component* c = ref.Get(); c && c->isActiveAndEnabled()) call(*As<H>(c));
   return !handlers.empty();
 }
 
@@ -87,7 +88,8 @@ EventSystem::Hit EventSystem::Raycast(glm::vec2 p) {
       Graphic* g = it->graphic.Get();
       if (!g || it->blocked || !g->raycastTarget || !g->isActiveAndEnabled()) continue;
       if (it->clipped && !it->clip.Contains(p)) continue;
-      if (g->Raycast(p, it->localToScreen)) return {g, canvas};
+      if (it->degenerate) continue;
+      if (g->RaycastLocal(p, glm::vec2(it->screenToLocal * glm::vec3(p, 1.f)))) return {g, canvas};
     }
   }
   return {};

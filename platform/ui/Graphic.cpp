@@ -29,8 +29,13 @@ const std::vector<UIVertex>& Graphic::Mesh() {
 
 bool Graphic::Raycast(glm::vec2 screenPoint, const glm::mat4& m) {
   const glm::mat3 m2(glm::vec3(m[0].x, m[0].y, 0.f), glm::vec3(m[1].x, m[1].y, 0.f), glm::vec3(m[3].x, m[3].y, 1.f));
-  if (std::abs(glm::determinant(m2)) < 1e-12f) return false;
-  const glm::vec2 local(glm::inverse(m2) * glm::vec3(screenPoint, 1.f));
+  if (Degenerate(m2)) return false;
+  return RaycastLocal(screenPoint, glm::vec2(glm::inverse(m2) * glm::vec3(screenPoint, 1.f)));
+}
+
+bool Graphic::Degenerate(const glm::mat3& m2) { return std::abs(glm::determinant(m2)) < 1e-12f; }
+
+bool Graphic::RaycastLocal(glm::vec2 screenPoint, glm::vec2 local) {
   if (!rectTransform()->rect().Contains(local)) return false;
   // A filter may remove itself while it answers; walk a snapshot.
   std::vector<Ref<Component>> filters;

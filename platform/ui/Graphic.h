@@ -41,6 +41,10 @@ class Graphic : public Component {
   // Whether a pointer at screenPoint hits this graphic: inside its rectangle and accepted by
   // every hit filter on its object. The canvas checks masks and canvas groups.
   bool Raycast(glm::vec2 screenPoint, const glm::mat4& localToScreen);
+  // The same test with the point already in local space (for callers that keep the inverse).
+  bool RaycastLocal(glm::vec2 screenPoint, glm::vec2 local);
+  // Whether a 2D local-to-screen matrix has scale 0 (nothing can hit it).
+  static bool Degenerate(const glm::mat3& localToScreen2D);
   // Appends the mesh to list in screen space.
   void Emit(UIDrawList& list, const glm::mat4& localToScreen, float groupAlpha, glm::vec4 clip);
 

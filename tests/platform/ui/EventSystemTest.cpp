@@ -42,6 +42,34 @@ TEST_F(PointerTest, TopmostRaycastTargetReceivesThePress) {
   EXPECT_EQ(log, (Log{"Front:down", "Front:up", "Front:click"}));
 }
 
+// The raycast list is kept between input frames; each kind of change must still reach the next click.
+TEST_F(PointerTest, ChangesBetweenInputFramesReachTheNextClick) {
+  RectTransform& f = *front->rectTransform();
+  const std::pair<const char*, void (*)(RectTransform&, bool)> changes[] = {
+      {"size", [](RectTransform& r, bool on) { r.sizeDelta = on ? glm::vec2(200, 200) : glm::vec2(10, 10); }},
+      {"move", [](RectTransform& r, bool on) { r.transform().SetLocalPosition(glm::vec3(on ? 50.f : 500.f, 0.f, 0.f)); }},
+      {"anchored", [](RectTransform& r, bool on) { r.SetAnchoredPosition({on ? 50.f : -500.f, 0.f}); }},
+      {"active", [](RectTransform& r, bool on) { r.object().SetActive(on); }},
+      {"graphic", [](RectTransform& r, bool on) { r.object().GetComponent<Image>()->SetEnabled(on); }},
+      {"scale", [](RectTransform& r, bool on) { r.transform().SetLocalScale(glm::vec3(on ? 1.f : 0.05f)); }},
+  };
+  for (const auto& [name, change] : changes) {
+    SCOPED_TRACE(name);
+    h.Click(0, overlap);
+    change(f, false);
+    h.Step();
+    log.clear();
+    h.Click(0, overlap);
+    EXPECT_EQ(log, (Log{"Back:down", "Back:up", "Back:click"}));
+    change(f, true);
+    h.Step();
+    log.clear();
+    h.Click(0, overlap);
+    EXPECT_EQ(log, (Log{"Front:down", "Front:up", "Front:click"}));
+    log.clear();
+  }
+}
+
 TEST_F(PointerTest, WhatDoesNotCatchPointersLetsThemThrough) {
   struct Case {
     const char* name;
