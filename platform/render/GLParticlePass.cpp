@@ -45,9 +45,10 @@ void GLParticlePass::Draw(const RenderQueue& queue, const Camera& camera, GLText
   const glm::quat facing = camera.transform().rotation();
   const glm::vec3 right = facing * glm::vec3(1, 0, 0), up = facing * glm::vec3(0, 1, 0);
 
-  // All systems' quads in one buffer; each system draws its own range.
+  // All systems' quads in one buffer; each system draws its own range. Both vectors keep their
+  // storage from frame to frame.
   vertices.clear();
-  std::vector<std::pair<int, int>> ranges;  // first quad, quad count
+  ranges.clear();
   for (ParticleSystem* system : queue.particles) {
     const bool local = system->simulationSpace == ParticleSpace::Local;
     const glm::mat4 toWorld = local ? system->transform().localToWorldMatrix() : glm::mat4(1.f);

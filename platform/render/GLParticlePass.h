@@ -1,4 +1,5 @@
 #pragma once
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -32,6 +33,7 @@ class GLParticlePass {
   unsigned vao = 0, vbo = 0, ibo = 0;
   int indexCapacity = 0;  // quads the index buffer covers
   std::vector<Vertex> vertices;
+  std::vector<std::pair<int, int>> ranges;  // per system: first quad, quad count
   int drawn = 0;
 };
 

@@ -3,9 +3,11 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include <glm/gtc/type_ptr.hpp>
 
@@ -29,7 +31,7 @@ void GLRenderer::Release() {
   textures.Release();
   ui.Release();
   particles.Release();
-  lit.Release();
+  litVariants.clear();
   sprite.Release();
   if (framebuffer) glDeleteFramebuffers(1, &framebuffer);
   if (colorBuffer) glDeleteRenderbuffers(1, &colorBuffer);
@@ -40,7 +42,8 @@ void GLRenderer::Release() {
 
 bool GLRenderer::Init(std::string& error) {
   const LeakCheckPause driverStartUp;  // the first programs start the driver's shader compiler
-  if (!lit.Build("lit", glsl::LIT_VERTEX, glsl::LIT_FRAGMENT, error)) return false;
+  // The plainest variant is built now: if it builds, the others' code does too.
+  if (!BuildLit(false, false, {0, 0, 0}, error)) return false;
   if (!sprite.Build("sprite", glsl::SPRITE_VERTEX, glsl::SPRITE_FRAGMENT, error)) return false;
   ui.Init(sprite);
   particles.Init(sprite);
@@ -115,9 +118,9 @@ void GLRenderer::PrepareLights(const RenderQueue& q) {
     viewLights.push_back({glm::vec4(l->transform().position(), 1.f),
                           glm::vec4(glm::normalize(l->transform().forward()), cosHalf),
                           glm::vec4(glm::vec3(l->color) * l->intensity, 1.f / (range * range)),
-                          l->type == LightType::Directional, range});
+                          l->type, range});
   }
-  lightsUploaded = false;
+  ++cameraPass;
 }
 
 // Each object gets only the lights that reach its bounds, so most pixels loop over few lights.
@@ -125,36 +128,111 @@ std::uint32_t GLRenderer::LightsReaching(const DrawItem& item) const {
   std::uint32_t mask = 0;
   for (size_t i = 0; i < viewLights.size(); ++i) {
     const GpuLight& l = viewLights[i];
-    if (l.directional || glm::length(glm::vec3(l.position) - item.centre) < l.range + item.radius)
+    if (l.type == LightType::Directional || glm::length(glm::vec3(l.position) - item.centre) < l.range + item.radius)
       mask |= 1u << i;
   }
   return mask;
 }
 
-void GLRenderer::UploadLights(std::uint32_t mask) {
-  if (lightsUploaded && mask == uploadedLights) return;
-  glm::vec4 position[RenderQueue::MAX_LIGHTS];
-  glm::vec4 direction[RenderQueue::MAX_LIGHTS];
-  glm::vec4 color[RenderQueue::MAX_LIGHTS];
-  int n = 0, directional = 0;
+namespace {
+// Variants exist for these counts of each kind of light; the slots above the real count are padding.
+int LightSlots(int n) {
+  if (n <= 2) return n;
+  int slots = 4;
+  while (slots < n) slots *= 2;
+  return slots;
+}
+
+constexpr int KindIndex(LightType t) { return t == LightType::Directional ? 0 : t == LightType::Point ? 1 : 2; }
+}  // namespace
+
+namespace {
+std::uint32_t LitKey(bool textured, bool unlit, const std::array<int, 3>& slots) {
+  return (textured ? 1u : 0u) | (unlit ? 2u : 0u) | static_cast<std::uint32_t>(slots[0]) << 2 |
+         static_cast<std::uint32_t>(slots[1]) << 8 | static_cast<std::uint32_t>(slots[2]) << 14;
+}
+}  // namespace
+
+GLRenderer::LitVariant* GLRenderer::BuildLit(bool textured, bool unlit, const std::array<int, 3>& slots,
+                                             std::string& error) {
+  const std::string source = "#version 330 core\n#define TEXTURED " + std::to_string(textured ? 1 : 0) +
+                             "\n#define UNLIT " + std::to_string(unlit ? 1 : 0) + "\n#define DIRECTIONAL " +
+                             std::to_string(slots[0]) + "\n#define POINTS " + std::to_string(slots[1]) +
+                             "\n#define SPOTS " + std::to_string(slots[2]) + "\n#define LIGHTS " +
+                             std::to_string(std::max(1, slots[0] + slots[1] + slots[2])) + "\n" +
+                             glsl::LIT_FRAGMENT_BODY;
+  auto variant = std::make_unique<LitVariant>();
+  bool built = false;
+  {
+    const LeakCheckPause driverCompile;  // a new program can start more of the driver's compiler
+    built = variant->program.Build("lit", glsl::LIT_VERTEX, source.c_str(), error);
+  }
+  if (!built) variant.reset();  // kept as null, so a failing variant is tried and reported once
+  return litVariants.insert_or_assign(LitKey(textured, unlit, slots), std::move(variant)).first->second.get();
+}
+
+GLRenderer::LitVariant* GLRenderer::Lit(bool textured, bool unlit, std::uint32_t lights) {
+  std::array<int, 3> slots = {0, 0, 0};
+  if (!unlit)
+    for (size_t i = 0; i < viewLights.size(); ++i)
+      if (lights & (1u << i)) ++slots[static_cast<size_t>(KindIndex(viewLights[i].type))];
+  for (int& c : slots) c = LightSlots(c);
+  auto found = litVariants.find(LitKey(textured, unlit, slots));
+  LitVariant* v = nullptr;
+  if (found != litVariants.end()) {
+    v = found->second.get();
+  } else {
+    std::string error;
+    v = BuildLit(textured, unlit, slots, error);
+    if (!v) LogError("lit shader variant: " + error);
+  }
+  if (!v) return nullptr;
+  v->program.Use();
+  if (v->pass != cameraPass) {
+    glUniformMatrix4fv(v->program.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(queue.viewProjection));
+    glUniform3fv(v->program.Uniform("uCameraPosition"), 1, glm::value_ptr(queue.cameraPosition));
+    glUniform3fv(v->program.Uniform("uAmbient"), 1, glm::value_ptr(glm::vec3(ambientLight)));
+    glUniform1i(v->program.Uniform("uTexture"), 0);
+    v->pass = cameraPass;
+    v->lightsSet = false;
+  }
+  if (!unlit) UploadLights(*v, lights);
+  return v;
+}
+
+void GLRenderer::UploadLights(LitVariant& variant, std::uint32_t mask) {
+  if (variant.lightsSet && mask == variant.lights) return;
+  constexpr int kSlots = RenderQueue::MAX_LIGHTS * 3;  // each kind padded to at most MAX_LIGHTS
+  glm::vec4 position[kSlots];
+  glm::vec4 direction[kSlots];
+  glm::vec4 color[kSlots];
+  int counts[3] = {0, 0, 0};
+  for (size_t i = 0; i < viewLights.size(); ++i)
+    if (mask & (1u << i)) ++counts[KindIndex(viewLights[i].type)];
+  int next[3] = {0, LightSlots(counts[0]), LightSlots(counts[0]) + LightSlots(counts[1])};
+  const int total = next[2] + LightSlots(counts[2]);
+  // Padding: no colour for directional slots, out of range for the others.
+  for (int k = 0; k < total; ++k) {
+    const bool directionalSlot = k < next[1];
+    position[k] = directionalSlot ? glm::vec4(0.f) : glm::vec4(1e10f, 1e10f, 1e10f, 1.f);
+    direction[k] = glm::vec4(0.f, 0.f, 1.f, -2.f);
+    color[k] = glm::vec4(0.f, 0.f, 0.f, 1.f);
+  }
   for (size_t i = 0; i < viewLights.size(); ++i) {
     if (!(mask & (1u << i))) continue;
     const GpuLight& l = viewLights[i];
-    position[n] = l.position;
-    direction[n] = l.direction;
-    color[n] = l.color;
-    ++n;
-    if (l.directional) ++directional;
+    const int k = next[KindIndex(l.type)]++;
+    position[k] = l.position;
+    direction[k] = l.direction;
+    color[k] = l.color;
   }
-  glUniform1i(lit.Uniform("uDirectionalCount"), directional);
-  glUniform1i(lit.Uniform("uLightCount"), n);
-  if (n > 0) {
-    glUniform4fv(lit.Uniform("uLightPosition"), n, glm::value_ptr(position[0]));
-    glUniform4fv(lit.Uniform("uLightDirection"), n, glm::value_ptr(direction[0]));
-    glUniform4fv(lit.Uniform("uLightColor"), n, glm::value_ptr(color[0]));
+  if (total > 0) {
+    glUniform4fv(variant.program.Uniform("uLightPosition"), total, glm::value_ptr(position[0]));
+    glUniform4fv(variant.program.Uniform("uLightDirection"), total, glm::value_ptr(direction[0]));
+    glUniform4fv(variant.program.Uniform("uLightColor"), total, glm::value_ptr(color[0]));
   }
-  uploadedLights = mask;
-  lightsUploaded = true;
+  variant.lights = mask;
+  variant.lightsSet = true;
 }
 
 void GLRenderer::DrawCamera(const Camera& camera, glm::ivec2 size) {
@@ -176,11 +254,6 @@ void GLRenderer::DrawCamera(const Camera& camera, glm::ivec2 size) {
   if (clear) glClear(clear);
 
   queue.Build(camera);
-  lit.Use();
-  glUniformMatrix4fv(lit.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(queue.viewProjection));
-  glUniform3fv(lit.Uniform("uCameraPosition"), 1, glm::value_ptr(queue.cameraPosition));
-  glUniform3fv(lit.Uniform("uAmbient"), 1, glm::value_ptr(glm::vec3(ambientLight)));
-  glUniform1i(lit.Uniform("uTexture"), 0);
   PrepareLights(queue);
   glActiveTexture(GL_TEXTURE0);
 
@@ -266,13 +339,12 @@ void GLRenderer::DrawItems(const std::vector<DrawItem>& items, bool blended) {
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(Instance)), instances.data(),
                GL_STREAM_DRAW);
 
-  const int emission = lit.Uniform("uEmission"), unlit = lit.Uniform("uUnlit"), specular = lit.Uniform("uSpecular"),
-            shininess = lit.Uniform("uShininess"), uvScale = lit.Uniform("uUvScale"),
-            textured = lit.Uniform("uTextured");
-  lit.Use();
   constexpr auto stride = static_cast<GLsizei>(sizeof(Instance));
   for (const Batch& b : batches) {
     const Material& m = b.item->renderer->material;
+    LitVariant* variant = Lit(b.texture != nullptr, m.unlit, b.lights);
+    if (!variant) continue;
+    GLProgram& lit = variant->program;
     if (blended) {
       if (m.renderMode == RenderMode::Additive)
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
@@ -293,13 +365,10 @@ void GLRenderer::DrawItems(const std::vector<DrawItem>& items, bool blended) {
     attribute(10, 4, offsetof(Instance, color));
 
     if (b.texture) textures.Bind(b.texture);
-    glUniform1i(textured, b.texture ? 1 : 0);
-    if (!m.unlit) UploadLights(b.lights);
-    glUniform3fv(emission, 1, glm::value_ptr(glm::vec3(m.emission)));
-    glUniform1i(unlit, m.unlit ? 1 : 0);
-    glUniform1f(specular, m.specular);
-    glUniform1f(shininess, std::max(1.f, m.shininess));
-    glUniform2fv(uvScale, 1, glm::value_ptr(m.textureScale));
+    glUniform3fv(lit.Uniform("uEmission"), 1, glm::value_ptr(glm::vec3(m.emission)));
+    glUniform1f(lit.Uniform("uSpecular"), m.specular);
+    glUniform1f(lit.Uniform("uShininess"), std::max(1.f, m.shininess));
+    glUniform2fv(lit.Uniform("uUvScale"), 1, glm::value_ptr(m.textureScale));
     // A mirrored object turns its faces inside out; flip the winding that counts as front.
     if (b.mirrored) glFrontFace(GL_CCW);
     glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr, b.count);

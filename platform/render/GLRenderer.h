@@ -1,6 +1,9 @@
 #pragma once
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -52,16 +55,29 @@ class GLRenderer final : public Renderer {
  private:
   void DrawCamera(const Camera& camera, glm::ivec2 size);
   void DrawItems(const std::vector<DrawItem>& items, bool blended);
+  struct LitVariant;
   void PrepareLights(const RenderQueue& queue);
   std::uint32_t LightsReaching(const DrawItem& item) const;
-  void UploadLights(std::uint32_t mask);
+  void UploadLights(LitVariant& variant, std::uint32_t mask);
   void Release();
 
   Window* window;
   glm::ivec2 offscreen;
   bool ready = false;
   unsigned framebuffer = 0, colorBuffer = 0, depthBuffer = 0;
-  GLProgram lit;
+  // The lit program in the variant a batch needs, built on first use.
+  struct LitVariant {
+    GLProgram program;
+    std::uint64_t pass = 0;    // the camera pass whose uniforms it holds
+    std::uint32_t lights = 0;  // bit i: viewLights[i]
+    bool lightsSet = false;
+  };
+  // Ready to draw with these lights; null if it fails to build.
+  LitVariant* Lit(bool textured, bool unlit, std::uint32_t lights);
+  // slots: directional, point and spot lights the variant loops over.
+  LitVariant* BuildLit(bool textured, bool unlit, const std::array<int, 3>& slots, std::string& error);
+  std::unordered_map<std::uint32_t, std::unique_ptr<LitVariant>> litVariants;
+  std::uint64_t cameraPass = 0;
   GLProgram sprite;
   GLMeshCache meshes;
   GLTextureCache textures;
@@ -71,12 +87,10 @@ class GLRenderer final : public Renderer {
   RenderStats frameStats;
   struct GpuLight {
     glm::vec4 position, direction, color;
-    bool directional;
+    LightType type;
     float range;
   };
   std::vector<GpuLight> viewLights;  // of the camera being drawn, directional first
-  std::uint32_t uploadedLights = 0;  // bit i: viewLights[i]
-  bool lightsUploaded = false;
 
   // Per-instance vertex data, in batch order, for one list of draw items.
   struct Instance {

@@ -28,31 +28,27 @@ void main() {
 }
 )";
 
-// Blinn-Phong per pixel. The lights that reach the object come directional first
-// (uDirectionalCount of them), then point and spot lights up to uLightCount. Light i:
-// uLightPosition.xyz its position, uLightDirection.xyz the way it travels and .w the cosine of a
-// spot's half angle (-2 for point lights, which makes the cone test pass), uLightColor.rgb colour
-// times intensity and .w one over the range squared. Software rasterisers run every branch of a
-// pixel group, so the loops stay short and branch-free.
-inline constexpr const char* LIT_FRAGMENT = R"(#version 330 core
-#define MAX_LIGHTS 16
+// Blinn-Phong per pixel, compiled once per variant: the renderer puts "#version 330 core" and
+// the defines TEXTURED, UNLIT, DIRECTIONAL, POINTS, SPOTS and LIGHTS (their sum, at least 1) in
+// front. Fixed loop bounds let the compiler unroll and drop what a variant does not use, which
+// llvmpipe would otherwise run for every pixel. Lights come directional, then point, then spot.
+// Light i: uLightPosition.xyz its position, uLightDirection.xyz the way it travels and .w the
+// cosine of a spot's half angle, uLightColor.rgb colour times intensity and .w one over the range
+// squared. Unused slots hold lights that add nothing.
+inline constexpr const char* LIT_FRAGMENT_BODY = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 flat in vec4 vColor;
 uniform vec3 uEmission;
 uniform sampler2D uTexture;
-uniform bool uTextured;
-uniform bool uUnlit;
 uniform float uSpecular;
 uniform float uShininess;
 uniform vec3 uAmbient;
 uniform vec3 uCameraPosition;
-uniform int uDirectionalCount;
-uniform int uLightCount;
-uniform vec4 uLightPosition[MAX_LIGHTS];
-uniform vec4 uLightDirection[MAX_LIGHTS];
-uniform vec4 uLightColor[MAX_LIGHTS];
+uniform vec4 uLightPosition[LIGHTS];
+uniform vec4 uLightDirection[LIGHTS];
+uniform vec4 uLightColor[LIGHTS];
 out vec4 fragColor;
 vec3 highlight;
 vec3 Shade(vec3 n, vec3 v, vec3 l, vec3 c) {
@@ -63,28 +59,38 @@ vec3 Shade(vec3 n, vec3 v, vec3 l, vec3 c) {
   return c * ndl;
 }
 void main() {
-  vec4 base = uTextured ? vColor * texture(uTexture, vUv) : vColor;
+#if TEXTURED
+  vec4 base = vColor * texture(uTexture, vUv);
+#else
+  vec4 base = vColor;
+#endif
   vec3 rgb = base.rgb;
-  if (!uUnlit) {
-    vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
-    vec3 v = normalize(uCameraPosition - vWorld);
-    vec3 diffuse = uAmbient;
-    highlight = vec3(0.0);
-    for (int i = 0; i < uDirectionalCount; ++i)
-      diffuse += Shade(n, v, -uLightDirection[i].xyz, uLightColor[i].rgb);
-    for (int i = uDirectionalCount; i < uLightCount; ++i) {
-      vec3 d = uLightPosition[i].xyz - vWorld;
-      float dist2 = dot(d, d);
-      float x = max(1.0 - dist2 * uLightColor[i].w, 0.0);
-      if (x > 0.0) {
-        vec3 l = d * inversesqrt(max(dist2, 1e-8));
-        float outer = uLightDirection[i].w;
-        float cone = smoothstep(outer, mix(outer, 1.0, 0.15), dot(l, -uLightDirection[i].xyz));
-        diffuse += Shade(n, v, l, uLightColor[i].rgb * (x * x * cone));
-      }
-    }
-    rgb = base.rgb * diffuse + highlight;
+#if !UNLIT
+  vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
+  vec3 v = normalize(uCameraPosition - vWorld);
+  vec3 diffuse = uAmbient;
+  highlight = vec3(0.0);
+  for (int i = 0; i < DIRECTIONAL; ++i)
+    diffuse += Shade(n, v, -uLightDirection[i].xyz, uLightColor[i].rgb);
+  for (int i = DIRECTIONAL; i < DIRECTIONAL + POINTS; ++i) {
+    vec3 d = uLightPosition[i].xyz - vWorld;
+    float dist2 = dot(d, d);
+    float x = max(1.0 - dist2 * uLightColor[i].w, 0.0);
+    if (x > 0.0) diffuse += Shade(n, v, d * inversesqrt(max(dist2, 1e-8)), uLightColor[i].rgb * (x * x));
   }
+  for (int i = DIRECTIONAL + POINTS; i < DIRECTIONAL + POINTS + SPOTS; ++i) {
+    vec3 d = uLightPosition[i].xyz - vWorld;
+    float dist2 = dot(d, d);
+    float x = max(1.0 - dist2 * uLightColor[i].w, 0.0);
+    if (x > 0.0) {
+      vec3 l = d * inversesqrt(max(dist2, 1e-8));
+      float outer = uLightDirection[i].w;
+      float cone = smoothstep(outer, mix(outer, 1.0, 0.15), dot(l, -uLightDirection[i].xyz));
+      diffuse += Shade(n, v, l, uLightColor[i].rgb * (x * x * cone));
+    }
+  }
+  rgb = base.rgb * diffuse + highlight;
+#endif
   fragColor = vec4(rgb + uEmission, base.a);
 }
 )";

@@ -2,11 +2,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/core/Object.h"
 #include "platform/render/Screen.h"
 
 namespace tr {
+namespace {
+// Stable and allocation-free (std::stable_sort takes a buffer from the heap); these lists are short.
+template <typename T, typename Less>
+void InsertionSort(std::vector<T>& v, Less less) {
+  for (size_t i = 1; i < v.size(); ++i)
+    for (size_t j = i; j > 0 && less(v[j], v[j - 1]); --j) std::swap(v[j], v[j - 1]);
+}
+}  // namespace
 
 bool RenderQueue::SphereInView(glm::vec3 centre, float radius) const {
   for (const auto& p : planes)
@@ -62,14 +71,14 @@ void RenderQueue::Build(const Camera& camera) {
   std::stable_sort(transparent.begin(), transparent.end(),
                    [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
 
-  std::vector<std::pair<float, ParticleSystem*>> systems;
+  systems.clear();
   for (ParticleSystem* p : ParticleSystem::Enabled())
     if (camera.SeesLayer(p->object().layer()) && p->particleCount() > 0)
       systems.emplace_back(glm::dot(p->transform().position() - cameraPosition, forward), p);
-  std::stable_sort(systems.begin(), systems.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  InsertionSort(systems, [](const auto& a, const auto& b) { return a.first > b.first; });
   for (auto& [d, p] : systems) particles.push_back(p);
 
-  std::vector<std::pair<float, Light*>> reaching;
+  reaching.clear();
   for (Light* l : Light::Enabled()) {
     if (l->intensity <= 0.f) continue;
     if (l->type == LightType::Directional) {
@@ -79,7 +88,7 @@ void RenderQueue::Build(const Camera& camera) {
     const glm::vec3 p = l->transform().position();
     if (SphereInView(p, l->range)) reaching.emplace_back(glm::length(p - cameraPosition), l);
   }
-  std::stable_sort(reaching.begin(), reaching.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  InsertionSort(reaching, [](const auto& a, const auto& b) { return a.first < b.first; });
   for (size_t i = 0; i < reaching.size() && i < static_cast<size_t>(MAX_LIGHTS); ++i) lights.push_back(reaching[i].second);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -44,6 +45,9 @@ class RenderQueue {
  private:
   bool SphereInView(glm::vec3 centre, float radius) const;
   std::array<glm::vec4, 6> planes{};
+  // Scratch for sorting, kept so a frame allocates nothing once the scene has settled.
+  std::vector<std::pair<float, ParticleSystem*>> systems;
+  std::vector<std::pair<float, Light*>> reaching;
 };
 
 }  // namespace tr
