@@ -75,11 +75,11 @@ glm::vec3 Camera::ViewportToWorldPoint(const glm::vec3& viewport) const {
 
 glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
   const glm::vec3 v = WorldToViewportPoint(world);
-  return glm::vec3(glm::vec2(v) * Screen::Size(), v.z);
+  return glm::vec3(glm::vec2(v) * Screen::size(), v.z);
 }
 
 glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& screen) const {
-  return ViewportToWorldPoint(glm::vec3(glm::vec2(screen) / Screen::Size(), screen.z));
+  return ViewportToWorldPoint(glm::vec3(glm::vec2(screen) / Screen::size(), screen.z));
 }
 
 Ray Camera::ScreenPointToRay(const glm::vec2& screen) const {

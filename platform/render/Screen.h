@@ -4,23 +4,23 @@
 namespace tr {
 
 // The size of what is drawn, in pixels (the drawable size of the window, or the offscreen target).
-// Pointer positions and UI use the same pixels, origin bottom left. The renderer updates it each
-// frame; headless runs keep the default.
+// Cameras, pointer positions and every canvas use the same pixels, origin bottom left. The
+// renderer updates it each frame; headless runs keep the default, the UI's reference resolution.
 class Screen {
  public:
-  static constexpr int DEFAULT_WIDTH = 1280;
-  static constexpr int DEFAULT_HEIGHT = 720;
+  static constexpr int DEFAULT_WIDTH = 1920;
+  static constexpr int DEFAULT_HEIGHT = 1080;
 
-  static int width() { return size.x; }
-  static int height() { return size.y; }
-  static glm::vec2 Size() { return glm::vec2(size); }
-  static float aspect() { return size.y > 0 ? static_cast<float>(size.x) / static_cast<float>(size.y) : 1.f; }
+  static int width() { return pixels.x; }
+  static int height() { return pixels.y; }
+  static glm::vec2 size() { return glm::vec2(pixels); }
+  static float aspect() { return static_cast<float>(pixels.x) / static_cast<float>(pixels.y); }
   // Renderer only (and tests). Sizes below one pixel are raised to one.
-  static void SetSize(int w, int h) { size = glm::ivec2(w < 1 ? 1 : w, h < 1 ? 1 : h); }
-  static void Reset() { size = glm::ivec2(DEFAULT_WIDTH, DEFAULT_HEIGHT); }
+  static void SetSize(int w, int h) { pixels = glm::ivec2(w < 1 ? 1 : w, h < 1 ? 1 : h); }
+  static void Reset() { pixels = glm::ivec2(DEFAULT_WIDTH, DEFAULT_HEIGHT); }
 
  private:
-  static inline glm::ivec2 size{DEFAULT_WIDTH, DEFAULT_HEIGHT};
+  static inline glm::ivec2 pixels{DEFAULT_WIDTH, DEFAULT_HEIGHT};
 };
 
 }  // namespace tr

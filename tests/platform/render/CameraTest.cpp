@@ -37,6 +37,7 @@ TEST_F(CameraTest, WorldAndScreenPointsRoundTripForAnyPose) {
 }
 
 TEST_F(CameraTest, ProjectionIsLeftHandedWithAVerticalFieldOfView) {
+  Screen::SetSize(1280, 720);
   Camera* cam = MakeCamera({0, 0, 0}, {0, 0, 0}, 60.f);
   const float top = 10.f * std::tan(glm::radians(30.f));
   struct Case {
@@ -58,6 +59,7 @@ TEST_F(CameraTest, ProjectionIsLeftHandedWithAVerticalFieldOfView) {
 }
 
 TEST_F(CameraTest, ScreenPointRayStartsOnTheNearPlaneAndLooksThroughThePoint) {
+  Screen::SetSize(1280, 720);
   Camera* cam = MakeCamera({2, 1, -3}, {0, 90, 0}, 60.f);  // looking along +X
   cam->nearClipPlane = 0.5f;
   const Ray centre = cam->ScreenPointToRay({640, 360});
