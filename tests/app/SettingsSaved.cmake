@@ -17,8 +17,11 @@ foreach(expected "CameraEnabled=0" "LightEnabled=1" "SoundEnabled=1" "VibrationE
   endif()
 endforeach()
 
-# Hold the store's lock from a first game (a long headless run), then start a second one.
-execute_process(COMMAND sh -c "${EXE} --headless --frames 100000000 --fixed-dt 0.001 --data-dir ${WORK} --assets ${ASSETS} >/dev/null 2>&1 & pid=$!; sleep 1; ${EXE} --headless --frames 1 --data-dir ${WORK} --assets ${ASSETS}; status=$?; kill $pid; exit $status"
+# Hold the store's lock from a first game (a long headless run), then start a second one once the
+# first has the lock file open, however slowly it starts (looking does not touch the lock).
+execute_process(COMMAND sh -c "${EXE} --headless --frames 100000000 --fixed-dt 0.001 --data-dir ${WORK} --assets ${ASSETS} >/dev/null 2>&1 & pid=$!; \
+  n=0; until ls -l /proc/$pid/fd 2>/dev/null | grep -q prefs.sqlite3.lock; do n=$((n+1)); [ $n -gt 600 ] && break; sleep 0.1; done; sleep 0.2; \
+  ${EXE} --headless --frames 1 --data-dir ${WORK} --assets ${ASSETS}; status=$?; kill $pid; wait $pid 2>/dev/null; exit $status"
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(rc EQUAL 0 OR NOT "${out}${err}" MATCHES "already running")
   message(FATAL_ERROR "a second game on the same data was not refused (${rc}):\n${out}${err}")
