@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <type_traits>
+#include <typeinfo>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -28,24 +30,99 @@ std::vector<Canvas*>& Enabled() {
 
 struct Writer {
   std::vector<unsigned char>& out;
+  bool Bytes(const unsigned char* b, size_t n) {
+    out.insert(out.end(), b, b + n);
+    return true;
+  }
   template <class T>
   bool operator()(const T& v) {
-    const auto* b = reinterpret_cast<const unsigned char*>(&v);
-    out.insert(out.end(), b, b + sizeof(T));
-    return true;
+    return Bytes(reinterpret_cast<const unsigned char*>(&v), sizeof(T));
   }
 };
 
 struct Reader {
   const std::vector<unsigned char>& in;
   size_t at = 0;
-  template <class T>
-  bool operator()(const T& v) {
-    if (in.size() - at < sizeof(T) || std::memcmp(in.data() + at, &v, sizeof(T)) != 0) return false;
-    at += sizeof(T);
+  bool Bytes(const unsigned char* b, size_t n) {
+    if (in.size() - at < n || std::memcmp(in.data() + at, b, n) != 0) return false;
+    at += n;
     return true;
   }
+  template <class T>
+  bool operator()(const T& v) {
+    return Bytes(reinterpret_cast<const unsigned char*>(&v), sizeof(T));
+  }
 };
+
+// Gathers one object's values on the stack and hands them to the Io in a few large pieces:
+// one memcmp per piece instead of one call per value.
+template <class Io>
+struct NodeBytes {
+  explicit NodeBytes(Io& to) : io(to) {}
+  Io& io;
+  unsigned char data[512];  // only the first n bytes are ever read
+  size_t n = 0;
+  bool ok = true;
+  template <class T>
+  void operator()(const T& v) {
+    static_assert(std::is_trivially_copyable_v<T> && sizeof(T) <= sizeof(data));
+    if (n + sizeof(T) > sizeof(data)) Flush();
+    std::memcpy(data + n, &v, sizeof(T));
+    n += sizeof(T);
+  }
+  bool Flush() {
+    ok = ok && io.Bytes(data, n);
+    n = 0;
+    return ok;
+  }
+};
+
+// What the snapshot needs to know of a component, found with one lookup per concrete type
+// (As<T> would search a table per T). Offsets as in As: no virtual bases.
+struct UiRole {
+  CanvasGroup* group = nullptr;
+  RectTransform* rect = nullptr;
+  bool layout = false;  // a layout group or a size fitter
+};
+
+struct KnownRole {
+  const std::type_info* type = nullptr;
+  std::ptrdiff_t group = 0, rect = 0;
+  bool layout = false;
+};
+constexpr std::ptrdiff_t NO_PART = PTRDIFF_MAX;
+std::vector<KnownRole> knownRoles;
+// The check asks for every component of every object: a small direct-mapped cache in front of
+// the search keeps that path short enough to inline.
+KnownRole recentRoles[16];
+
+[[gnu::noinline]] void LearnRole(Component* c, const std::type_info* type, KnownRole& slot) {
+  for (const auto& e : knownRoles)
+    if (e.type == type) {
+      slot = e;
+      return;
+    }
+  auto offset = [c](auto* cast) { return cast ? reinterpret_cast<char*>(cast) - reinterpret_cast<char*>(c) : NO_PART; };
+  knownRoles.push_back({type, offset(dynamic_cast<CanvasGroup*>(c)), offset(dynamic_cast<RectTransform*>(c)),
+                        dynamic_cast<LayoutGroup*>(c) || dynamic_cast<ContentSizeFitter*>(c)});
+  slot = knownRoles.back();
+}
+
+inline UiRole RoleOf(Component* c) {
+  const std::type_info* type = &typeid(*c);
+  KnownRole& slot = recentRoles[(reinterpret_cast<std::uintptr_t>(type) >> 4) & 15];
+  if (slot.type != type) LearnRole(c, type, slot);
+  char* base = reinterpret_cast<char*>(c);
+  return {slot.group == NO_PART ? nullptr : reinterpret_cast<CanvasGroup*>(base + slot.group),
+          slot.rect == NO_PART ? nullptr : reinterpret_cast<RectTransform*>(base + slot.rect), slot.layout};
+}
+
+// FirstOf<RectTransform> through RoleOf.
+bool HasRect(const Object& o) {
+  for (const auto& c : o.components())
+    if (RoleOf(c.get()).rect && !c->IsDestroyed()) return true;
+  return false;
+}
 
 glm::mat4 LocalMatrix(RectTransform& rt) {
   rt.Sync();
@@ -125,32 +202,41 @@ void Canvas::OnDisable() {
 template <class Io>
 bool Canvas::Read(Io& io, Object& o, bool& layoutControllers) {
   const auto& comps = o.components();
-  if (!io(&o) || !io(comps.size())) return false;
+  NodeBytes<Io> b{io};
+  b(&o);
+  b(comps.size());
   for (const auto& c : comps) {
     Component* p = c.get();
-    struct {
-      Component* c;
-      bool enabled, destroyed;
-    } const head{p, p->enabled(), p->IsDestroyed()};
-    if (!io(head.c) || !io(head.enabled) || !io(head.destroyed)) return false;
-    if (auto* g = As<CanvasGroup>(p); g && (!io(g->blocksRaycasts) || !io(g->ignoreParentGroups))) return false;
-    if (auto* rt = As<RectTransform>(p)) {
+    b(p);
+    b(p->enabled());
+    b(p->IsDestroyed());
+    const UiRole role = RoleOf(p);
+    if (CanvasGroup* g = role.group) {
+      b(g->blocksRaycasts);
+      b(g->ignoreParentGroups);
+    }
+    if (RectTransform* rt = role.rect) {
       const glm::vec2 v[7] = {rt->anchorMin, rt->anchorMax,  rt->pivot,       rt->sizeDelta,
                               rt->anchoredPos, rt->lastLocal, rt->lastReference};
-      if (!io(v) || !io(rt->synced) || !io(rt->rootOf)) return false;
+      b(v);
+      b(rt->synced);
+      b(rt->rootOf);
     }
     // Layouts read text sizes, sprites and more: a tree with them is walked every frame.
     if constexpr (std::is_same_v<Io, Writer>)
-      if (As<LayoutGroup>(p) || As<ContentSizeFitter>(p)) layoutControllers = true;
+      if (role.layout) layoutControllers = true;
   }
   const Transform& t = o.transform();
   const glm::vec3 pose[2] = {t.localPosition(), t.localScale()};
-  if (!io(pose) || !io(t.localRotation()) || !io(t.childCount())) return false;
+  b(pose);
+  b(t.localRotation());
+  b(t.childCount());
   for (int i = 0; i < t.childCount(); ++i) {
     const Object& child = t.GetChild(i)->object();
-    if (!io(&child) || !io(child.activeInHierarchy())) return false;
+    b(&child);
+    b(child.activeInHierarchy());
   }
-  return true;
+  return b.Flush();
 }
 
 // Visits what Walk visits.
@@ -162,7 +248,7 @@ bool Canvas::ReadTree(Io& io, Object& o, bool& layoutControllers) {
     Object& child = t.GetChild(i)->object();
     // Whether it has a rectangle is read here, the only place that asks.
     if (!child.activeInHierarchy()) continue;
-    const bool ui = FirstOf<RectTransform>(child) != nullptr;
+    const bool ui = HasRect(child);
     if (!io(ui)) return false;
     if (ui && !ReadTree(io, child, layoutControllers)) return false;
   }
@@ -195,7 +281,7 @@ struct Canvas::Walk {
       const glm::mat3 m2(glm::vec3(m[0].x, m[0].y, 0.f), glm::vec3(m[1].x, m[1].y, 0.f), glm::vec3(m[3].x, m[3].y, 1.f));
       const bool degenerate = Graphic::Degenerate(m2);
       entries.push_back({g->SelfAs<Graphic>(), m, clip, clipped, blocked, degenerate ? glm::mat3(1.f) : glm::inverse(m2),
-                         degenerate});
+                         degenerate, g->rectTransform()->rect()});
       if (list && alpha > 0.f && g->color.a * g->crossFadeColor.a > 0.f) g->Emit(*list, m, alpha, clipRect);
     }
     Rect childClip = clip;

@@ -40,6 +40,8 @@ class Canvas : public Component, public UIDrawSource {
     bool blocked = false;  // a canvas group above lets raycasts through
     glm::mat3 screenToLocal{1.f};  // the inverse of localToScreen's 2D part
     bool degenerate = false;       // scale 0: nothing can hit it
+    // The graphic's rect() when the walk recorded it; valid while the tree reads unchanged.
+    Rect rect;
   };
 
   static float ScaleFor(glm::vec2 screenSize, glm::vec2 referenceResolution, float matchWidthOrHeight);

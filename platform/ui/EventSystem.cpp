@@ -89,7 +89,8 @@ EventSystem::Hit EventSystem::Raycast(glm::vec2 p) {
       if (!g || it->blocked || !g->raycastTarget || !g->isActiveAndEnabled()) continue;
       if (it->clipped && !it->clip.Contains(p)) continue;
       if (it->degenerate) continue;
-      if (g->RaycastLocal(p, glm::vec2(it->screenToLocal * glm::vec3(p, 1.f)))) return {g, canvas};
+      // The entries hold the last walk's geometry, so the rectangle it recorded is current too.
+      if (g->RaycastLocal(p, glm::vec2(it->screenToLocal * glm::vec3(p, 1.f)), it->rect)) return {g, canvas};
     }
   }
   return {};

@@ -36,7 +36,11 @@ bool Graphic::Raycast(glm::vec2 screenPoint, const glm::mat4& m) {
 bool Graphic::Degenerate(const glm::mat3& m2) { return std::abs(glm::determinant(m2)) < 1e-12f; }
 
 bool Graphic::RaycastLocal(glm::vec2 screenPoint, glm::vec2 local) {
-  if (!rectTransform()->rect().Contains(local)) return false;
+  return RaycastLocal(screenPoint, local, rectTransform()->rect());
+}
+
+bool Graphic::RaycastLocal(glm::vec2 screenPoint, glm::vec2 local, const Rect& rect) {
+  if (!rect.Contains(local)) return false;
   // A filter may remove itself while it answers; walk a snapshot.
   std::vector<Ref<Component>> filters;
   for (const auto& c : object().components())

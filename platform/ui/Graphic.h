@@ -43,6 +43,8 @@ class Graphic : public Component {
   bool Raycast(glm::vec2 screenPoint, const glm::mat4& localToScreen);
   // The same test with the point already in local space (for callers that keep the inverse).
   bool RaycastLocal(glm::vec2 screenPoint, glm::vec2 local);
+  // The same against a rectangle the caller recorded (rect() walks up through every parent).
+  bool RaycastLocal(glm::vec2 screenPoint, glm::vec2 local, const Rect& rect);
   // Whether a 2D local-to-screen matrix has scale 0 (nothing can hit it).
   static bool Degenerate(const glm::mat3& localToScreen2D);
   // Appends the mesh to list in screen space.
