@@ -16,7 +16,6 @@ class StoreSystem final : public tr::EngineSystem {
   // this data open.
   tr::PrefsOpenResult Open(const std::string& dataDirOverride);
   tr::PrefsStore& store() { return prefs; }
-  static tr::PrefsStore* Current();
 
   void EndFrame() override { prefs.EndFrame(); }
   void OnPause(bool paused) override;

@@ -141,19 +141,19 @@ void Engine::RunStarts() {
 }
 
 void Engine::RunUpdates() {
-  const size_t n = updaters.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = updaters[i];
-    if ((c->hooks & Component::HOOK_UPDATE) && c->started && c->enableCalled && c->life->alive) c->OnUpdate();
-  }
+  RunEveryFrame(updaters, Component::HOOK_UPDATE, &Component::OnUpdate);
 }
 
 void Engine::RunLateUpdates() {
-  const size_t n = lateUpdaters.size();
+  RunEveryFrame(lateUpdaters, Component::HOOK_LATE_UPDATE, &Component::OnLateUpdate);
+}
+
+// Components created during the phase join from the next frame; they have not started yet anyway.
+void Engine::RunEveryFrame(const std::vector<Component*>& list, std::uint8_t hook, void (Component::*call)()) {
+  const size_t n = list.size();
   for (size_t i = 0; i < n; ++i) {
-    Component* c = lateUpdaters[i];
-    if ((c->hooks & Component::HOOK_LATE_UPDATE) && c->started && c->enableCalled && c->life->alive)
-      c->OnLateUpdate();
+    Component* c = list[i];
+    if ((c->hooks & hook) && c->started && c->enableCalled && c->life->alive) (c->*call)();
   }
 }
 

@@ -170,6 +170,7 @@ class Engine {
   void BroadcastToActive(const std::function<void(Component&)>& hook);
   void RunStarts();
   void RunUpdates();
+  void RunEveryFrame(const std::vector<Component*>& list, std::uint8_t hook, void (Component::*call)());
   void RunLateUpdates();
   void RunDeferredDestroys();
   void ProgressSceneLoads();

@@ -8,6 +8,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/core/Object.h"
+#include "platform/render/GLVertexStream.h"
 
 namespace tr {
 
@@ -23,20 +24,7 @@ void GLParticlePass::Release() {
 
 void GLParticlePass::Init(GLProgram& spriteProgram) {
   program = &spriteProgram;
-  glGenVertexArrays(1, &vao);
-  glGenBuffers(1, &vbo);
-  glGenBuffers(1, &ibo);
-  glBindVertexArray(vao);
-  glBindBuffer(GL_ARRAY_BUFFER, vbo);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
-  constexpr auto stride = static_cast<GLsizei>(sizeof(Vertex));
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, position)));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, uv)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, color)));
-  glBindVertexArray(0);
+  CreateStreamVertexArray<Vertex>(vao, vbo, ibo, 3);
 }
 
 void GLParticlePass::Draw(const RenderQueue& queue, const Camera& camera, GLTextureCache& textures) {

@@ -6,6 +6,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include "platform/render/GLVertexStream.h"
 
 namespace tr {
 
@@ -20,21 +21,7 @@ void GLUIPass::Release() {
 
 void GLUIPass::Init(GLProgram& spriteProgram) {
   program = &spriteProgram;
-  glGenVertexArrays(1, &vao);
-  glGenBuffers(1, &vbo);
-  glGenBuffers(1, &ibo);
-  glBindVertexArray(vao);
-  glBindBuffer(GL_ARRAY_BUFFER, vbo);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
-  constexpr auto stride = static_cast<GLsizei>(sizeof(UIVertex));
-  // Two-component positions: GL fills in z = 0.
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UIVertex, position)));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UIVertex, uv)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UIVertex, color)));
-  glBindVertexArray(0);
+  CreateStreamVertexArray<UIVertex>(vao, vbo, ibo, 2);
 }
 
 void GLUIPass::Draw(glm::ivec2 targetSize, GLTextureCache& textures) {

@@ -117,25 +117,23 @@ void Image::Filled(std::vector<UIVertex>& out, const Rect& r) const {
   glm::vec2 t0{uv.x, uv.y}, t1{uv.z, uv.w};
   switch (fillMethod) {
     case FillMethod::Horizontal:
-      if (fillOrigin == ORIGIN_RIGHT) {
-        p0.x = p1.x - r.width * f;
-        t0.x = t1.x - (t1.x - t0.x) * f;
+    case FillMethod::Vertical: {
+      // Shrink the quad and its UVs along one axis, from the chosen origin.
+      const int axis = fillMethod == FillMethod::Horizontal ? 0 : 1;
+      const int farOrigin = axis == 0 ? static_cast<int>(ORIGIN_RIGHT) : static_cast<int>(ORIGIN_TOP);
+      const bool fromFar = static_cast<int>(fillOrigin) == farOrigin;
+      const float length = (axis == 0 ? r.width : r.height) * f;
+      const float uvLength = (t1[axis] - t0[axis]) * f;
+      if (fromFar) {
+        p0[axis] = p1[axis] - length;
+        t0[axis] = t1[axis] - uvLength;
       } else {
-        p1.x = p0.x + r.width * f;
-        t1.x = t0.x + (t1.x - t0.x) * f;
+        p1[axis] = p0[axis] + length;
+        t1[axis] = t0[axis] + uvLength;
       }
       Quad(out, p0, p1, t0, t1, color);
       return;
-    case FillMethod::Vertical:
-      if (fillOrigin == ORIGIN_TOP) {
-        p0.y = p1.y - r.height * f;
-        t0.y = t1.y - (t1.y - t0.y) * f;
-      } else {
-        p1.y = p0.y + r.height * f;
-        t1.y = t0.y + (t1.y - t0.y) * f;
-      }
-      Quad(out, p0, p1, t0, t1, color);
-      return;
+    }
     case FillMethod::Radial360: break;
   }
   // A pie from the middle of the origin side round the centre, one quad (or triangle) per
