@@ -8,6 +8,7 @@
 #include "progress/ProgressComponents.h"
 #include "range/RangeComponents.h"
 #include "ui/UiAnimationComponents.h"
+#include "weapon/WeaponComponents.h"
 
 namespace tenring {
 
@@ -20,6 +21,7 @@ void RegisterGameComponents() {
   RegisterUiAnimationComponents();
   RegisterProgressComponents();
   RegisterRangeComponents();
+  RegisterWeaponComponents();
 }
 
 }  // namespace tenring

@@ -45,6 +45,9 @@ class Component {
   virtual void OnQuit() {}
   // Authored fields, for loading, copying and inspecting.
   virtual void Fields(FieldVisitor& f) { (void)f; }
+  // Asked once a scene or template file has been built: a non-empty text says what breaks the
+  // authored content, and the whole file is rejected with it.
+  virtual std::string AuthoringError() const { return {}; }
 
   Object& object() const { return *owner; }
   Transform& transform() const;

@@ -63,6 +63,11 @@ void PhysicsWorld::SetGravity(const glm::vec3& g) {
 
 void PhysicsWorld::FixedStep(float dt) {
   SyncTransforms();
+  // Linear drag slows a body by 1 / (1 + drag × dt) each step, so a high drag (a spent shell)
+  // brakes hard without stopping dead, which Bullet's damping fraction cannot express.
+  for (auto* b : bodies)
+    if (b->linearDrag > 0.f && !b->kinematic)
+      b->body->setLinearVelocity(b->body->getLinearVelocity() / (1.f + b->linearDrag * dt));
   // One Bullet step of exactly dt: no substeps, no interpolation.
   bullet->world.stepSimulation(dt, 0, dt);
   ++steps;
@@ -289,7 +294,7 @@ void PhysicsWorld::ConfigureBody(Rigidbody& b) {
   // Bodies here live for seconds; never putting them to sleep means nothing is left floating
   // when the collider under it is switched off or moved.
   rb.forceActivationState(DISABLE_DEACTIVATION);
-  rb.setDamping(std::clamp(b.linearDrag, 0.f, 1.f), std::clamp(b.spinDrag, 0.f, 1.f));
+  rb.setDamping(0.f, std::clamp(b.spinDrag, 0.f, 1.f));
   if (b.gravityOn) {
     rb.setFlags(rb.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
     rb.setGravity(bullet->world.getGravity());

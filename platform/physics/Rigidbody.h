@@ -32,7 +32,8 @@ enum class ForceMode {
 // it follows its object, and its velocity reads zero.
 //
 // The authored fields (mass, drag, angularDrag, useGravity, isKinematic) are read when the body
-// enters the world; at run time use the setters.
+// enters the world; at run time use the setters. Linear drag slows the body by 1 / (1 + drag × dt)
+// per step; angular drag is the fraction of spin lost per second (0 to 1).
 class Rigidbody : public Component {
  public:
   Rigidbody();

@@ -89,6 +89,7 @@ class Builder {
             return Fail(cat + ": duplicate id '" + cj["id"].get<std::string>() + "'");
         }
         if (cj.contains("fields")) pending.push_back({c, &cj["fields"], cat + " " + type});
+        built.push_back({c, nullptr, cat + " " + type});
       }
     }
     if (j.contains("children")) {
@@ -108,6 +109,12 @@ class Builder {
       reader.Finish();
       if (!reader.error().empty()) {
         error = reader.error();
+        return false;
+      }
+    }
+    for (auto& b : built) {
+      if (std::string why = b.component->AuthoringError(); !why.empty()) {
+        error = file + ": " + b.where + ": " + why;
         return false;
       }
     }
@@ -166,6 +173,7 @@ class Builder {
 
   JsonIds ids;
   std::vector<Pending> pending;
+  std::vector<Pending> built;  // every component made, for the authoring check
 };
 
 // ---- copying ----

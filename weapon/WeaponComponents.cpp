@@ -1,0 +1,24 @@
+#include "weapon/WeaponComponents.h"
+
+#include "controls/TouchPadWeapon.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/res/DataAsset.h"
+#include "progress/Setting.h"
+#include "weapon/GameBase.h"
+#include "weapon/GameMode.h"
+#include "weapon/HandsManager.h"
+#include "weapon/Weapon.h"
+
+namespace tenring {
+
+void RegisterWeaponComponents() {
+  tr::AssetCache::Register<GameBase>("GameBase");
+  tr::AssetCache::Register<DataBase>("DataBase");
+  tr::ComponentRegistry::Register<Setting>("Setting");
+  tr::ComponentRegistry::Register<Weapon>("Weapon");
+  tr::ComponentRegistry::Register<GameMode>("GameMode");
+  tr::ComponentRegistry::Register<HandsManager>("HandsManager");
+  tr::ComponentRegistry::Register<TouchPadWeapon>("TouchPadWeapon");
+}
+
+}  // namespace tenring
