@@ -24,6 +24,7 @@
 #include "platform/res/Templates.h"
 #include "platform/ui/EventSystem.h"
 #include "progress/VPreferences.h"
+#include "weapon/GameBase.h"
 
 namespace {
 
@@ -40,6 +41,7 @@ struct Options {
   std::string size;
   std::string screenshot;
   std::string scene;
+  int weapon = 0;
 };
 
 // The build index of a scene given by index or by name ("showcase" is scenes/showcase.json).
@@ -96,6 +98,7 @@ int main(int argc, char** argv) {
   cli.add_option("--screenshot", opt.screenshot,
                  "Render --frames frames offscreen (fixed frame time) and save the last as this PNG");
   cli.add_option("--scene", opt.scene, "Start in this scene, by name or build index (default: build index 0)");
+  cli.add_option("--weapon", opt.weapon, "The weapon chosen at start, 0 to 7 (default 0)")->check(CLI::Range(0, 7));
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -183,6 +186,10 @@ int main(int argc, char** argv) {
   }
   // The four settings load (and write themselves back) before anything plays.
   tenring::VPreferences::soundEnabled();
+  if (auto gb = tenring::GameBase::Shared())
+    gb->choose = opt.weapon;
+  else
+    return Fail(std::string("cannot read ") + tenring::GameBase::PATH);
   engine.SetBuildList(*buildList.value);
   engine.SetSceneBuilder(tr::Templates::BuildScene);
 

@@ -4,6 +4,7 @@
 #include "platform/core/ComponentRegistry.h"
 #include "platform/res/DataAsset.h"
 #include "progress/Setting.h"
+#include "weapon/DesktopWeaponKeys.h"
 #include "weapon/GameBase.h"
 #include "weapon/GameMode.h"
 #include "weapon/HandsManager.h"
@@ -19,6 +20,7 @@ void RegisterWeaponComponents() {
   tr::ComponentRegistry::Register<GameMode>("GameMode");
   tr::ComponentRegistry::Register<HandsManager>("HandsManager");
   tr::ComponentRegistry::Register<TouchPadWeapon>("TouchPadWeapon");
+  tr::ComponentRegistry::Register<DesktopWeaponKeys>("DesktopWeaponKeys");
 }
 
 }  // namespace tenring

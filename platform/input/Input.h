@@ -12,7 +12,11 @@
 namespace tr {
 
 // Keys the game asks about. Back is the phone's back key; Escape reports as Back too.
-enum class Key : int { Back, Escape, Space, Enter, Left, Right, Up, Down, W, A, S, D, F11, COUNT };
+enum class Key : int {
+  Back, Escape, Space, Enter, Left, Right, Up, Down, W, A, S, D, F11,
+  Digit1, Digit2, Digit3, Digit4, Digit5, Digit6, Digit7, Digit8, Digit9, Digit0,  // the number row
+  COUNT
+};
 
 // One pointer event, in window pixels (origin bottom left, as the UI expects).
 struct PointerEvent {

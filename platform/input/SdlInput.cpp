@@ -29,8 +29,18 @@ bool KeyOf(SDL_Scancode code, Key& key) {
     case SDL_SCANCODE_S: key = Key::S; return true;
     case SDL_SCANCODE_D: key = Key::D; return true;
     case SDL_SCANCODE_F11: key = Key::F11; return true;
-    default: return false;
+    default: break;
   }
+  // The number row and the keypad's digits; SDL orders both 1 to 9, then 0.
+  if (code >= SDL_SCANCODE_1 && code <= SDL_SCANCODE_0) {
+    key = static_cast<Key>(static_cast<int>(Key::Digit1) + (code - SDL_SCANCODE_1));
+    return true;
+  }
+  if (code >= SDL_SCANCODE_KP_1 && code <= SDL_SCANCODE_KP_0) {
+    key = static_cast<Key>(static_cast<int>(Key::Digit1) + (code - SDL_SCANCODE_KP_1));
+    return true;
+  }
+  return false;
 }
 
 bool ControllerKeyOf(std::uint8_t button, Key& key) {

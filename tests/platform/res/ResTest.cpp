@@ -237,7 +237,7 @@ TEST(AssetsRoot, FlagThenEnvironmentThenBesideExecutable) {
 
 TEST(SampleScene, LoadsByBuildIndexAndRuns) {
   Harness h;
-  ASSERT_NE(h.LoadScene(0), nullptr);
+  ASSERT_NE(h.LoadScene(1), nullptr);
   h.StepSeconds(2.0);
   EXPECT_NE(tr::FindObject("Turntable"), nullptr);
   EXPECT_FALSE(h.log().Contains("error"));

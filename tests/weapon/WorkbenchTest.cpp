@@ -1,0 +1,66 @@
+// The shipped workbench: every one of the eight weapons fires through its own animation, runs
+// dry, clicks and reloads step by step.
+#include "platform/physics/Rigidbody.h"
+#include "progress/VButton.h"
+#include "tests/weapon/WeaponFixture.h"
+
+namespace tenring::test {
+namespace {
+
+TEST(Workbench, EveryWeaponFiresRunsDryAndReloadsThroughItsAnimation) {
+  const char* kinds[] = {"pist", "pist", "pist", "smg", "smg", "smg", "rif", "rif"};
+  for (int index = 0; index < 8; ++index) {
+    SCOPED_TRACE(index);
+    tr::ui::Screen::Reset();
+    tr::test::Harness h;
+    tr::ui::EventSystem events;
+    tr::PhysicsWorld physics;
+    GameBase::Shared()->choose = index;
+    ASSERT_NE(h.LoadScene(0), nullptr);
+    h.Step();
+    GameMode* game = GameMode::Instance();
+    ASSERT_NE(game, nullptr);
+    ASSERT_EQ(game->weaponList.size(), 8u);
+    Weapon& w = *game->currentWeapon;
+    EXPECT_EQ(static_cast<int>(w.typeWeapon), index < 3 ? 0 : index < 6 ? 1 : 2);
+    EXPECT_EQ(game->ammoFake.Value(), w.ammo);
+
+    // Pull until the practice magazine is empty and one more pull clicks.
+    SoundLog sounds;
+    int shells = 0, pulls = 0;
+    auto countShells = VAnimatorEvent::eventAnima.AsObservable().Subscribe([&](const std::string& e) {
+      shells += e == "shell";
+    });
+    while (sounds.Count("atch_mag_empty") == 0 && pulls < 200) {
+      game->PressShot();
+      for (int f = 0; f < 20; ++f) {
+        h.Step();
+        sounds.Poll();
+      }
+      game->ReleaseShot();
+      for (int f = 0; f < 6; ++f) {
+        h.Step();
+        sounds.Poll();
+      }
+      ++pulls;
+    }
+    EXPECT_EQ(game->ammoFake.Value(), 0);
+    EXPECT_EQ(sounds.Count("atch_mag_empty"), 1);
+    EXPECT_GE(shells, w.ammo) << "the shot clip sends one shell event per shot";
+
+    VButton::GetButton("reload_edit", 0)->onClick.OnNext(VButton::GetButton("reload_edit", 0));
+    EXPECT_FALSE(game->isCanReload.Value());
+    for (int f = 0; f < 240 && !game->isCanReload.Value(); ++f) {
+      h.Step();
+      sounds.Poll();
+    }
+    EXPECT_TRUE(game->isCanReload.Value()) << "the reload clip sends \"reload\"";
+    EXPECT_EQ(game->ammoFake.Value(), w.ammo);
+    const std::string prefix = kinds[index];
+    for (const char* step : {"_magout", "_magin", "_slider"}) EXPECT_EQ(sounds.Count(prefix + step), 1) << step;
+  }
+  GameBase::Shared()->choose = 0;
+}
+
+}  // namespace
+}  // namespace tenring::test

@@ -1,0 +1,24 @@
+#include "weapon/DesktopWeaponKeys.h"
+
+#include "platform/input/Input.h"
+#include "range/VSound.h"
+#include "weapon/GameBase.h"
+#include "weapon/GameMode.h"
+
+namespace tenring {
+
+void DesktopWeaponKeys::OnUpdate() {
+  GameMode* game = GameMode::Instance();
+  if (!game) return;
+  if (tr::Input::GetKeyDown(tr::Key::Space)) game->PressShot();
+  if (tr::Input::GetKeyUp(tr::Key::Space)) game->ReleaseShot();
+  const int count = static_cast<int>(game->weaponList.size());
+  for (int i = 0; i < 8 && i < count; ++i) {
+    if (!tr::Input::GetKeyDown(static_cast<tr::Key>(static_cast<int>(tr::Key::Digit1) + i))) continue;
+    if (auto gb = GameBase::Shared()) gb->choose = i;
+    game->SetStart();
+    VSound::Play("choose", false, true, true, 1.f);
+  }
+}
+
+}  // namespace tenring

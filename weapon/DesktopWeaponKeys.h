@@ -1,0 +1,13 @@
+#pragma once
+#include "platform/core/Component.h"
+
+namespace tenring {
+
+// Desktop conveniences on the workbench: the space bar works the "shot" button, and the keys 1
+// to 8 choose a weapon the way the weapons pad does.
+class DesktopWeaponKeys : public tr::Component {
+ public:
+  void OnUpdate() override;
+};
+
+}  // namespace tenring
