@@ -186,10 +186,7 @@ int main(int argc, char** argv) {
   }
   // The four settings load (and write themselves back) before anything plays.
   tenring::VPreferences::soundEnabled();
-  if (auto gb = tenring::GameBase::Shared())
-    gb->choose = opt.weapon;
-  else
-    return Fail(std::string("cannot read ") + tenring::GameBase::PATH);
+  if (cli.count("--weapon")) tenring::GameBase::Shared()->choose = opt.weapon;
   engine.SetBuildList(*buildList.value);
   engine.SetSceneBuilder(tr::Templates::BuildScene);
 

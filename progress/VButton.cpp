@@ -12,7 +12,7 @@ VButton* VButton::GetButton(std::string_view nameObject, int id) {
   std::erase_if(listObject, [](const tr::Ref<VButton>& b) { return !b; });
   for (const auto& cached : listObject)
     if (cached->nameObject == nameObject && cached->id == id) return cached.Get();
-  for (auto* button : tr::FindAll<VButton>(true)) {
+  for (auto* button : VButton::Loaded()) {
     if (button->nameObject != nameObject || button->id != id) continue;
     listObject.push_back(button->SelfAs<VButton>());
     return button;

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/core/Tracked.h"
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,7 +20,7 @@ namespace tenring {
 // The named button every screen listens to: all its clicks arrive on the one stream onClick,
 // and listeners pick theirs by nameObject and id. A button with an image is clicked on the image
 // and shows its state (a sprite per state, or a tint); one without an image uses its Button.
-class VButton : public tr::Component, public tr::ui::IPointerClickHandler {
+class VButton : public tr::Component, public tr::ui::IPointerClickHandler, public tr::Tracked<VButton> {
  public:
   static constexpr const char* SOUND_SILENT = "-";
 

@@ -37,7 +37,7 @@ std::string VTextValue::Format(float v, FormatValue format) {
 }
 
 VTextValue* VTextValue::FindText(std::string_view nameText) {
-  for (auto* t : tr::FindAll<VTextValue>(true)) {
+  for (auto* t : VTextValue::Loaded()) {
     if (t->nameText != nameText) continue;
     t->Init();
     return t;

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/core/Tracked.h"
 #include <string>
 #include <string_view>
 
@@ -11,7 +12,7 @@
 namespace tenring {
 
 // A text that shows a value the game writes by name (coins, counts, prices).
-class VTextValue : public tr::Component {
+class VTextValue : public tr::Component, public tr::Tracked<VTextValue> {
  public:
   enum class FormatValue { i, f, s };  // "0", "F" (two decimals), general
 

@@ -11,7 +11,7 @@ namespace tenring {
 
 void VToast::Show(const std::string& message) {
   VToast* toast = nullptr;
-  for (auto* t : tr::FindAll<VToast>(true)) {
+  for (auto* t : VToast::Loaded()) {
     const tr::Scene* scene = t->object().scene();
     if (scene && scene->isLoaded()) {
       toast = t;

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/core/Tracked.h"
 #include <memory>
 #include <string>
 
@@ -13,7 +14,7 @@ namespace tenring {
 
 // A short message that fades in, stays showTime seconds and fades out, on real time so that it
 // also runs while the game is paused.
-class VToast : public tr::Component {
+class VToast : public tr::Component, public tr::Tracked<VToast> {
  public:
   tr::Ref<tr::ui::CanvasGroup> canvasGroup;
   tr::Ref<tr::ui::Text> uiText;

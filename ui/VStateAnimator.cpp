@@ -11,18 +11,18 @@ namespace tenring {
 
 void VStateAnimator::PlayAnima(std::string_view nameAnim, float time, float start, float end, tr::Ease easy,
                                bool isCurrentPos) {
-  for (auto* animator : tr::FindAll<VStateAnimator>(true))
+  for (auto* animator : VStateAnimator::Loaded())
     if (animator->nameObj == nameAnim) animator->TweenAnimator(time, start, end, easy, isCurrentPos);
 }
 
 void VStateAnimator::SetStateValue(std::string_view nameAnim, float valueAnim) {
-  for (auto* animator : tr::FindAll<VStateAnimator>(true))
+  for (auto* animator : VStateAnimator::Loaded())
     if (animator->nameObj == nameAnim && animator->object().activeInHierarchy())
       animator->stateValue = valueAnim;
 }
 
 VStateAnimator* VStateAnimator::FindAnimator(std::string_view nameAnim) {
-  for (auto* animator : tr::FindAll<VStateAnimator>(true))
+  for (auto* animator : VStateAnimator::Loaded())
     if (animator->nameObj == nameAnim) return animator;
   return nullptr;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/core/Tracked.h"
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,7 +17,7 @@ namespace tenring {
 // Moves its object between key poses by a continuous state: a value k + f (0 <= f < 1) shows pose
 // k blended by f towards pose k + 1. Callers drive it by name ("trigger", "hammer", the targets),
 // never by reference; several animators may share a name.
-class VStateAnimator : public tr::Component {
+class VStateAnimator : public tr::Component, public tr::Tracked<VStateAnimator> {
  public:
   struct State {
     glm::vec3 pos{0.f};    // local position

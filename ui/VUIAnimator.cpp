@@ -19,7 +19,7 @@ void Replace(tr::Tween& slot, tr::Tween next) {
 }  // namespace
 
 void VUIAnimator::SetState(std::string_view nameAnimator, int stateAnimator) {
-  for (auto* animator : tr::FindAll<VUIAnimator>(true)) {
+  for (auto* animator : VUIAnimator::Loaded()) {
     if (animator->nameAnimator != nameAnimator) continue;
     animator->object().SetActive(true);
     animator->state = stateAnimator;
@@ -27,7 +27,7 @@ void VUIAnimator::SetState(std::string_view nameAnimator, int stateAnimator) {
 }
 
 void VUIAnimator::SetDefault(std::string_view nameAnim) {
-  for (auto* animator : tr::FindAll<VUIAnimator>(true)) {
+  for (auto* animator : VUIAnimator::Loaded()) {
     if (animator->nameAnimator != nameAnim || animator->stateList.empty()) continue;
     animator->TakeElement();
     const State& s = animator->stateList.front();

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/core/Tracked.h"
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,7 +20,7 @@ namespace tenring {
 
 // A panel (an image with a rectangle) with numbered states; screens move it between them by
 // name ("start", "choose", "main_shop", ...). Several animators may share a name.
-class VUIAnimator : public tr::Component {
+class VUIAnimator : public tr::Component, public tr::Tracked<VUIAnimator> {
  public:
   // The sentinels below mean "leave this property as it is" in a state.
   static constexpr glm::vec2 KEEP_POS{-1.f, -1.f};

@@ -50,7 +50,7 @@ const std::string& Component::TypeName() const { return ComponentRegistry::NameO
 void Component::SetEnabled(bool on) {
   if (on == enabledFlag) return;
   enabledFlag = on;
-  if (destroying || !owner->hierActive || !created) return;
+  if (destroying || !owner || !owner->hierActive || !created) return;  // not attached yet: only the flag
   Engine& engine = Engine::Get();
   if (on && !enableCalled)
     engine.EnableComponent(this);

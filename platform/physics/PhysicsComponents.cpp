@@ -4,6 +4,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/MeshCollider.h"
+#include "platform/physics/PhysicsGravity.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 
@@ -15,6 +16,7 @@ void RegisterPhysicsComponents() {
   ComponentRegistry::Register<CapsuleCollider>("CapsuleCollider");
   ComponentRegistry::Register<MeshCollider>("MeshCollider");
   ComponentRegistry::Register<Rigidbody>("Rigidbody");
+  ComponentRegistry::Register<PhysicsGravity>("PhysicsGravity");
 }
 
 }  // namespace tr

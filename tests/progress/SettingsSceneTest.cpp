@@ -16,7 +16,7 @@ namespace {
 using tenring::VButtonSwitch;
 using tenring::VPreferences;
 
-constexpr int SETTINGS_SCENE = 1;
+constexpr int SETTINGS_SCENE = 2;
 
 // The settings panel as authored, clicked through with the mouse.
 class SettingsSceneTest : public tenring::test::WidgetTest {

@@ -1,6 +1,7 @@
 // The shipped workbench: every one of the eight weapons fires through its own animation, runs
 // dry, clicks and reloads step by step.
 #include "platform/physics/Rigidbody.h"
+#include "platform/input/Input.h"
 #include "progress/VButton.h"
 #include "tests/weapon/WeaponFixture.h"
 
@@ -60,6 +61,34 @@ TEST(Workbench, EveryWeaponFiresRunsDryAndReloadsThroughItsAnimation) {
     for (const char* step : {"_magout", "_magin", "_slider"}) EXPECT_EQ(sounds.Count(prefix + step), 1) << step;
   }
   GameBase::Shared()->choose = 0;
+}
+
+TEST(Workbench, NumberKeysChooseWeaponsAndTheSpaceBarWorksTheShotButton) {
+  tr::ui::Screen::Reset();
+  tr::test::Harness h;
+  tr::ui::EventSystem events;
+  tr::PhysicsWorld physics;
+  GameBase::Shared()->choose = 0;
+  ASSERT_NE(h.LoadScene(0), nullptr);
+  h.Step();
+  GameMode* game = GameMode::Instance();
+  ASSERT_NE(game, nullptr);
+  for (int i : {7, 3, 0}) {
+    h.TapKey(static_cast<tr::Key>(static_cast<int>(tr::Key::Digit1) + i));
+    h.Step();
+    EXPECT_EQ(GameBase::Shared()->choose, i);
+    EXPECT_EQ(game->currentWeapon.Get(), game->weaponList[i].Get());
+    int active = 0;
+    for (auto& w : game->weaponList) active += w->object().activeSelf();
+    EXPECT_EQ(active, 1);
+  }
+  const int full = game->ammoFake.Value();
+  h.KeyDown(tr::Key::Space);
+  h.StepSeconds(0.5);
+  EXPECT_EQ(game->ammoFake.Value(), full - 1) << "a pistol fires once per pull";
+  h.KeyUp(tr::Key::Space);
+  h.Step(3);
+  EXPECT_EQ(game->triggerPush.Value(), 0.f);
 }
 
 }  // namespace

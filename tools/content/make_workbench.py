@@ -86,14 +86,14 @@ def button(name, anchor, pos, size, color, caption, sprite="textures/white.json"
 def value_text(name, anchor, pos, size, font_size, align="MiddleRight"):
     return ui(name, anchor, pos, size,
               [text("", font_size, "#F4F1E8", align, raycastTarget=False),
-               comp("VTextValue", {"nameText": name, "isOtherType": True, "format": "s"})])
+               comp("VTextValue", {"nameText": name, "isOtherType": True, "format": "s"})], pivot=[1, 0.5])
 
 
-def indicator(name, anchor, pos, caption, blade, poses, blade_pivot):
+def indicator(name, anchor, pos, caption, blade, poses, blade_pivot, pivot_y):
     """A small dial: a part drawn as a bar that a state animator moves between two poses."""
     return ui(name + " indicator", anchor, pos, [200, 220], [image("#10151CCC", "textures/panel.json")], [
         ui("Caption", [0.5, 0], [0, 28], [200, 40], [text(caption, 26, "#AEB8C4", raycastTarget=False)]),
-        ui("Pivot", [0.5, 0.5], [0, 10], [10, 10], [], [
+        ui("Pivot", [0.5, 0.5], [0, pivot_y], [10, 10], [], [
             ui(name.capitalize(), [0.5, 0.5], [0, 0], blade, [image("#E8C15A", raycastTarget=False),
                                                              comp("VStateAnimator",
                                                                   {"nameObj": name, "stateList": poses})],
@@ -108,7 +108,7 @@ def pose(rot_z, pos=(0, 0, 0)):
 
 def scene():
     room = [
-        obj("Main Camera", [1.9, 1.75, -2.9], [17, -33, 0], tag="MainCamera",
+        obj("Main Camera", [3.3, 1.75, -0.9], [17, -72, 0], tag="MainCamera",
             components=[comp("Camera", {"fieldOfView": 42, "backgroundColor": "#151A21", "farClipPlane": 60,
                                         "nearClipPlane": 0.05})]),
         obj("Sun", [0, 6, 0], [55, -40, 0],
@@ -129,13 +129,15 @@ def scene():
         box("Leg right front", [3.0, -0.85, -1.1], [0.18, 1.5, 0.18], "#4A3828", collider=False),
         box("Leg left back", [-3.0, -0.85, 1.7], [0.18, 1.5, 0.18], "#4A3828", collider=False),
         box("Leg right back", [3.0, -0.85, 1.7], [0.18, 1.5, 0.18], "#4A3828", collider=False),
-        box("Bench mat", [0, 0.005, 0.0], [3.4, 0.01, 1.6], "#2F5B46", collider=False),
+        box("Bench mat", [0, 0.005, 0.0], [3.4, 0.01, 1.6], "#2C4A3C", collider=False),
         box("Ammo box", [2.3, 0.18, 1.0], [0.8, 0.36, 0.5], "#5B6B3A", rotation=[0, -12, 0]),
         box("Cleaning kit", [-2.3, 0.09, 1.1], [1.0, 0.18, 0.45], "#7A2E24", rotation=[0, 18, 0]),
-        box("Stand block", [0, 0.3, 0.0], [0.5, 0.6, 0.5], "#3A3F46", collider=False),
         obj("Start position", HOLDER, id="start"),
+        # The bench is modelled at about six times life size (a pistol is 1.2 units long), and so
+        # is its gravity: shells and magazines fall as fast as they would in life.
+        obj("Physics", components=[comp("PhysicsGravity", {"gravity": [0, -58, 0]})]),
     ]
-    weapons = [obj("wp_%02d" % (i + 1), template="templates/weapons/wp_%02d.json", id="wp%d" % i)
+    weapons = [obj("wp_%02d" % (i + 1), template="templates/weapons/wp_%02d.json" % (i + 1), id="wp%d" % i)
                for i in range(WEAPONS)]
     holder = obj("Weapon holder", HOLDER, id="holder", children=weapons)
 
@@ -149,9 +151,9 @@ def scene():
             ui("Ammo caption", [1, 1], [-60, -150], [420, 40], [text("PRACTICE MAGAZINE", 26, "#AEB8C4",
                                                                      "MiddleRight", raycastTarget=False)],
                pivot=[1, 0.5]),
-            indicator("trigger", [0, 0], [150, 170], "TRIGGER", [26, 110], [pose(0), pose(-28, (-14, 4, 0))],
-                      [0.5, 1.0]),
-            indicator("hammer", [0, 0], [380, 170], "HAMMER", [30, 100], [pose(0), pose(-38)], [0.5, 0.0]),
+            indicator("trigger", [0, 0], [150, 170], "TRIGGER", [26, 100], [pose(0), pose(-28, (-14, 4, 0))],
+                      [0.5, 1.0], 75),
+            indicator("hammer", [0, 0], [380, 170], "HAMMER", [30, 100], [pose(0), pose(-38)], [0.5, 0.0], -40),
             ui("Hint", [0, 1], [50, -60], [1100, 50], [text("Hold SHOT or Space to fire · 1–8 switch weapons",
                                                             28, "#C9D2DC", "MiddleLeft", raycastTarget=False)],
                pivot=[0, 0.5]),
@@ -201,6 +203,8 @@ def scene():
     holders = [
         obj("Setting", components=[comp("Setting", {"db": "data/data_base.json", "gb": "data/game_base.json"})]),
         obj("Touch pad weapon", id="touchPadWeapon", components=[comp("TouchPadWeapon")]),
+        # The first-person hands come with fire mode; the bench holds no hands yet.
+        obj("Hands", components=[comp("HandsManager")]),
     ]
     return {"name": "workbench", "objects": room + [holder] + holders + [game, controls]}
 

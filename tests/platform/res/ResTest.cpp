@@ -212,6 +212,14 @@ TEST_F(ResTest, CopyRunsHooksOnceParentFirst) {
   EXPECT_TRUE(events.empty()) << "the template itself sees no hooks";
   tr::Templates::Instantiate("templates/order.json");
   EXPECT_EQ(events, (std::vector<std::string>{"create R", "enable R", "create C", "enable C"}));
+
+  // A disabled component is copied disabled: created, never enabled.
+  events.clear();
+  Write("templates/off.json", R"({"root": {"name": "R", "components": [{"type": "Order", "enabled": false}]}})");
+  tr::Object* copy = tr::Templates::Instantiate("templates/off.json");
+  ASSERT_NE(copy, nullptr);
+  EXPECT_FALSE(copy->GetComponent<Order>()->enabled());
+  EXPECT_EQ(events, (std::vector<std::string>{"create R"}));
 }
 
 TEST(AssetsRoot, FlagThenEnvironmentThenBesideExecutable) {
