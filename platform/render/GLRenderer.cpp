@@ -128,8 +128,20 @@ std::uint32_t GLRenderer::LightsReaching(const DrawItem& item) const {
   std::uint32_t mask = 0;
   for (size_t i = 0; i < viewLights.size(); ++i) {
     const GpuLight& l = viewLights[i];
-    if (l.type == LightType::Directional || glm::length(glm::vec3(l.position) - item.centre) < l.range + item.radius)
+    if (l.type == LightType::Directional) {
       mask |= 1u << i;
+      continue;
+    }
+    const glm::vec3 toItem = item.centre - glm::vec3(l.position);
+    const float distance = glm::length(toItem);
+    if (distance >= l.range + item.radius) continue;
+    // A spot's light ends at its cone (the shader's smoothstep is 0 outside it): the bounds must
+    // reach into the cone widened by the angle they span from the light.
+    if (l.type == LightType::Spot && distance > item.radius) {
+      const float toAxis = std::acos(std::clamp(glm::dot(toItem / distance, glm::vec3(l.direction)), -1.f, 1.f));
+      if (toAxis > std::acos(l.direction.w) + std::asin(item.radius / distance)) continue;
+    }
+    mask |= 1u << i;
   }
   return mask;
 }

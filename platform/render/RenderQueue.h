@@ -28,7 +28,7 @@ struct DrawItem {
 class RenderQueue {
  public:
   static constexpr int MAX_LIGHTS = 16;
-  static constexpr float COARSE_BELOW_PIXELS = 40.f;  // bounding radius on screen
+  static constexpr float COARSE_BELOW_PIXELS = 100.f;  // bounding radius on screen
 
   void Build(const Camera& camera);
 
