@@ -2,6 +2,7 @@
 // dry, clicks and reloads step by step.
 #include "platform/physics/Rigidbody.h"
 #include "platform/input/Input.h"
+#include "platform/render/Camera.h"
 #include "progress/VButton.h"
 #include "tests/weapon/WeaponFixture.h"
 
@@ -89,6 +90,32 @@ TEST(Workbench, NumberKeysChooseWeaponsAndTheSpaceBarWorksTheShotButton) {
   h.KeyUp(tr::Key::Space);
   h.Step(3);
   EXPECT_EQ(game->triggerPush.Value(), 0.f);
+}
+
+TEST(Workbench, WeaponsSwapControllersReturnToTheHolderAndFindTheirScopeCamera) {
+  tr::ui::Screen::Reset();
+  tr::test::Harness h;
+  tr::PhysicsWorld physics;
+  GameBase::Shared()->choose = 6;
+  ASSERT_NE(h.LoadScene(0), nullptr);
+  h.Step();
+  GameMode* game = GameMode::Instance();
+  Weapon& w = *game->currentWeapon;
+  tr::Transform* scope = w.GetAimCameraTransform();
+  ASSERT_NE(scope, nullptr);
+  EXPECT_NE(scope->object().GetComponent<tr::Camera>(), nullptr);
+  EXPECT_TRUE(scope->IsChildOf(game->GetPartWeapon(GroupPart::scope, 1).mainObj->transform()));
+
+  w.SetHandAnimator();
+  EXPECT_EQ(w.animator->GetController(), w.animCtrlHand.get());
+  tr::Object* elsewhere = tr::CreateObject("Grip point");
+  w.transform().SetParent(&elsewhere->transform(), false);
+  w.transform().SetLocalPose({1, 2, 3}, tr::Transform::FromEuler({0, 40, 0}));
+  w.SetFree(&game->mainWeaponTrans->transform());
+  EXPECT_EQ(w.transform().parent(), &game->mainWeaponTrans->transform());
+  EXPECT_EQ(w.transform().localPosition(), w.independentTransformRef->transform().localPosition());
+  EXPECT_EQ(w.animator->GetController(), w.animCtrlOne.get());
+  GameBase::Shared()->choose = 0;
 }
 
 }  // namespace
