@@ -4,7 +4,7 @@
 namespace tenring {
 
 // Desktop conveniences on the workbench: the space bar works the "shot" button, and the keys 1
-// to 8 choose a weapon the way the weapons pad does.
+// to 8 choose a weapon the way the weapons pad does (once a running reload is over).
 class DesktopWeaponKeys : public tr::Component {
  public:
   void OnUpdate() override;

@@ -1,6 +1,7 @@
 #include "weapon/GameMode.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "ads/VAdsPopup.h"
 #include "controls/TouchPadWeapon.h"

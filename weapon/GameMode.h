@@ -1,6 +1,4 @@
 #pragma once
-#include <array>
-#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -88,7 +86,6 @@ class GameMode : public tr::Component {
   tr::rx::ReactiveValue<bool> isLaser{false};
   tr::rx::ReactiveValue<bool> isLight{false};
   glm::vec3 editModeReloadLocalPosition{0.f};
-  std::function<void()> BackAction;
 
   tr::rx::SubscriptionBag disShot;      // the automatic-fire stream
   tr::rx::SubscriptionBag disAnimator;  // the pending reload-event handlers

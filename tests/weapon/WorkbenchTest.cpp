@@ -83,6 +83,13 @@ TEST(Workbench, NumberKeysChooseWeaponsAndTheSpaceBarWorksTheShotButton) {
     for (auto& w : game->weaponList) active += w->object().activeSelf();
     EXPECT_EQ(active, 1);
   }
+  game->ammoFake.SetValue(1);
+  game->Reload();
+  h.TapKey(tr::Key::Digit5);
+  h.Step();
+  EXPECT_EQ(GameBase::Shared()->choose, 0) << "no weapon change while a reload waits for its events";
+  h.StepSeconds(2.5);
+  ASSERT_TRUE(game->isCanReload.Value());
   const int full = game->ammoFake.Value();
   h.KeyDown(tr::Key::Space);
   h.StepSeconds(0.5);
