@@ -276,8 +276,10 @@ void GameMode::TriggerTravel(bool pressed) {
           triggerPush.SetValue(0.f);
           return;
         }
-        const float step = timePushTrigger == 0.f ? 1.f : triggerPush.Value() + 1.f / (timePushTrigger / TRIGGER_TICK);
-        triggerPush.SetValue(timePushTrigger == 0.f ? 1.f : std::clamp(step, 0.f, 1.f));
+        if (timePushTrigger == 0.f)
+          triggerPush.SetValue(1.f);
+        else
+          triggerPush.SetValue(std::clamp(triggerPush.Value() + 1.f / (timePushTrigger / TRIGGER_TICK), 0.f, 1.f));
       })
       .AddTo(disTrigger);
 }
