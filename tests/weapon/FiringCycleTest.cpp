@@ -22,6 +22,7 @@ class ShotTimes {
       last = v;
     });
   }
+  ~ShotTimes() { sub.Dispose(); }
   std::vector<std::int64_t> frames;
 
  private:

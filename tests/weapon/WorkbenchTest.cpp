@@ -9,18 +9,32 @@
 namespace tenring::test {
 namespace {
 
+// The shipped workbench, headless, with one weapon chosen; the choice is reset afterwards.
+struct Workbench {
+  explicit Workbench(int weapon) {
+    tr::ui::Screen::Reset();
+    GameBase::Shared()->choose = weapon;
+    loaded = h.LoadScene(0) != nullptr;
+    h.Step();
+    game = GameMode::Instance();
+  }
+  ~Workbench() { GameBase::Shared()->choose = 0; }
+
+  tr::test::Harness h;
+  tr::ui::EventSystem events;
+  tr::PhysicsWorld physics;
+  bool loaded = false;
+  GameMode* game = nullptr;
+};
+
 TEST(Workbench, EveryWeaponFiresRunsDryAndReloadsThroughItsAnimation) {
   const char* kinds[] = {"pist", "pist", "pist", "smg", "smg", "smg", "rif", "rif"};
   for (int index = 0; index < 8; ++index) {
     SCOPED_TRACE(index);
-    tr::ui::Screen::Reset();
-    tr::test::Harness h;
-    tr::ui::EventSystem events;
-    tr::PhysicsWorld physics;
-    GameBase::Shared()->choose = index;
-    ASSERT_NE(h.LoadScene(0), nullptr);
-    h.Step();
-    GameMode* game = GameMode::Instance();
+    Workbench bench(index);
+    ASSERT_TRUE(bench.loaded);
+    tr::test::Harness& h = bench.h;
+    GameMode* game = bench.game;
     ASSERT_NE(game, nullptr);
     ASSERT_EQ(game->weaponList.size(), 8u);
     Weapon& w = *game->currentWeapon;
@@ -60,19 +74,15 @@ TEST(Workbench, EveryWeaponFiresRunsDryAndReloadsThroughItsAnimation) {
     EXPECT_EQ(game->ammoFake.Value(), w.ammo);
     const std::string prefix = kinds[index];
     for (const char* step : {"_magout", "_magin", "_slider"}) EXPECT_EQ(sounds.Count(prefix + step), 1) << step;
+    countShells.Dispose();  // the stream outlives this weapon's counters
   }
-  GameBase::Shared()->choose = 0;
 }
 
 TEST(Workbench, NumberKeysChooseWeaponsAndTheSpaceBarWorksTheShotButton) {
-  tr::ui::Screen::Reset();
-  tr::test::Harness h;
-  tr::ui::EventSystem events;
-  tr::PhysicsWorld physics;
-  GameBase::Shared()->choose = 0;
-  ASSERT_NE(h.LoadScene(0), nullptr);
-  h.Step();
-  GameMode* game = GameMode::Instance();
+  Workbench bench(0);
+  ASSERT_TRUE(bench.loaded);
+  tr::test::Harness& h = bench.h;
+  GameMode* game = bench.game;
   ASSERT_NE(game, nullptr);
   for (int i : {7, 3, 0}) {
     h.TapKey(static_cast<tr::Key>(static_cast<int>(tr::Key::Digit1) + i));
@@ -100,13 +110,9 @@ TEST(Workbench, NumberKeysChooseWeaponsAndTheSpaceBarWorksTheShotButton) {
 }
 
 TEST(Workbench, WeaponsSwapControllersReturnToTheHolderAndFindTheirScopeCamera) {
-  tr::ui::Screen::Reset();
-  tr::test::Harness h;
-  tr::PhysicsWorld physics;
-  GameBase::Shared()->choose = 6;
-  ASSERT_NE(h.LoadScene(0), nullptr);
-  h.Step();
-  GameMode* game = GameMode::Instance();
+  Workbench bench(6);
+  ASSERT_TRUE(bench.loaded);
+  GameMode* game = bench.game;
   Weapon& w = *game->currentWeapon;
   tr::Transform* scope = w.GetAimCameraTransform();
   ASSERT_NE(scope, nullptr);
@@ -122,7 +128,6 @@ TEST(Workbench, WeaponsSwapControllersReturnToTheHolderAndFindTheirScopeCamera) 
   EXPECT_EQ(w.transform().parent(), &game->mainWeaponTrans->transform());
   EXPECT_EQ(w.transform().localPosition(), w.independentTransformRef->transform().localPosition());
   EXPECT_EQ(w.animator->GetController(), w.animCtrlOne.get());
-  GameBase::Shared()->choose = 0;
 }
 
 }  // namespace
