@@ -155,17 +155,23 @@ std::shared_ptr<Mesh> Mesh::Quad(glm::vec2 size) {
   return m;
 }
 
-std::shared_ptr<Mesh> Mesh::Primitive(PrimitiveType type, glm::vec3 size, bool coarse) {
-  static std::map<std::tuple<int, float, float, float, bool>, std::shared_ptr<Mesh>> cache;
-  const auto key = std::make_tuple(static_cast<int>(type), size.x, size.y, size.z, coarse);
+std::shared_ptr<Mesh> Mesh::Primitive(PrimitiveType type, glm::vec3 size, Detail detail) {
+  static std::map<std::tuple<int, float, float, float, int>, std::shared_ptr<Mesh>> cache;
+  const auto key = std::make_tuple(static_cast<int>(type), size.x, size.y, size.z, static_cast<int>(detail));
   if (auto it = cache.find(key); it != cache.end()) return it->second;
   std::shared_ptr<Mesh> m;
   switch (type) {
     case PrimitiveType::None: m = std::make_shared<Mesh>(); break;
     case PrimitiveType::Box: m = Box(); break;
-    case PrimitiveType::Sphere: m = coarse ? Sphere(0.5f, 12, 8) : Sphere(); break;
-    case PrimitiveType::Cylinder: m = coarse ? Cylinder(0.5f, 2.f, 12) : Cylinder(); break;
-    case PrimitiveType::Capsule: m = coarse ? Capsule(0.5f, 2.f, 12, 3) : Capsule(); break;
+    case PrimitiveType::Sphere:
+      m = detail == Detail::Full ? Sphere() : detail == Detail::Medium ? Sphere(0.5f, 12, 8) : Sphere(0.5f, 8, 6);
+      break;
+    case PrimitiveType::Cylinder:
+      m = detail == Detail::Full ? Cylinder() : Cylinder(0.5f, 2.f, detail == Detail::Medium ? 12 : 8);
+      break;
+    case PrimitiveType::Capsule:
+      m = detail == Detail::Full ? Capsule() : detail == Detail::Medium ? Capsule(0.5f, 2.f, 12, 3) : Capsule(0.5f, 2.f, 8, 2);
+      break;
     case PrimitiveType::Plane: m = Plane(); break;
     case PrimitiveType::Quad: m = Quad(); break;
   }

@@ -42,8 +42,11 @@ class Mesh {
   static std::shared_ptr<Mesh> Plane(glm::vec2 size = glm::vec2(1.f));
   static std::shared_ptr<Mesh> Quad(glm::vec2 size = glm::vec2(1.f));
   // A unit primitive scaled by size (normals corrected), shared per type, size and detail. The
-  // coarse detail (a third of the triangles) is for primitives that cover few pixels.
-  static std::shared_ptr<Mesh> Primitive(PrimitiveType type, glm::vec3 size = glm::vec3(1.f), bool coarse = false);
+  // Lower detail is for primitives that cover fewer pixels: Medium has about a third of Full's
+  // triangles, Low about a sixth. Boxes, planes and quads are the same at every level.
+  enum class Detail { Full, Medium, Low };
+  static std::shared_ptr<Mesh> Primitive(PrimitiveType type, glm::vec3 size = glm::vec3(1.f),
+                                         Detail detail = Detail::Full);
 
   void RecalculateNormals();
   void RecalculateBounds();

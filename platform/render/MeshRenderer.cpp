@@ -14,18 +14,17 @@ void MeshRenderer::OnEnable() { List().push_back(this); }
 void MeshRenderer::OnDisable() { std::erase(List(), this); }
 const std::vector<MeshRenderer*>& MeshRenderer::Enabled() { return List(); }
 
-const std::shared_ptr<Mesh>& MeshRenderer::mesh(bool coarse) {
+const std::shared_ptr<Mesh>& MeshRenderer::mesh(Mesh::Detail detail) {
   if (custom) return custom;
   // Authored fields may change after loading (copies, tweens of size); follow them.
-  if (!resolved || resolvedType != primitive || resolvedSize != size) {
-    resolved = Mesh::Primitive(primitive, size);
-    resolvedCoarse.reset();
+  if (resolvedType != primitive || resolvedSize != size) {
+    for (auto& m : resolved) m.reset();
     resolvedType = primitive;
     resolvedSize = size;
   }
-  if (!coarse) return resolved;
-  if (!resolvedCoarse) resolvedCoarse = Mesh::Primitive(primitive, size, true);
-  return resolvedCoarse;
+  auto& m = resolved[static_cast<int>(detail)];
+  if (!m) m = Mesh::Primitive(primitive, size, detail);
+  return m;
 }
 
 }  // namespace tr

@@ -26,8 +26,8 @@ class MeshRenderer : public Component {
   void OnEnable() override;
   void OnDisable() override;
 
-  // The mesh to draw; coarse asks for the primitive's low-detail version (far away, small).
-  const std::shared_ptr<Mesh>& mesh(bool coarse = false);
+  // The mesh to draw, at a primitive's lower detail for a small image on screen.
+  const std::shared_ptr<Mesh>& mesh(Mesh::Detail detail = Mesh::Detail::Full);
   void SetMesh(std::shared_ptr<Mesh> m) { custom = std::move(m); }
 
   // Enabled renderers on active objects, in the order they were enabled.
@@ -35,7 +35,7 @@ class MeshRenderer : public Component {
 
  private:
   std::shared_ptr<Mesh> custom;
-  std::shared_ptr<Mesh> resolved, resolvedCoarse;
+  std::shared_ptr<Mesh> resolved[3];  // by detail
   PrimitiveType resolvedType = PrimitiveType::None;
   glm::vec3 resolvedSize{0.f};
 };

@@ -59,10 +59,14 @@ void RenderQueue::Build(const Camera& camera) {
       continue;
     }
     item.distance = glm::dot(centre - cameraPosition, forward);
-    // Small on screen: the low-detail primitive looks the same and costs a third of the triangles.
+    // Small on screen: a lower-detail primitive looks the same for a fraction of the triangles,
+    // which llvmpipe transforms and sets up on the main thread.
     const float pixels = camera.orthographic ? item.radius / camera.orthographicSize * pixelsPerUnit
                                              : item.radius / std::max(item.distance, 1e-3f) * pixelsPerUnit;
-    if (pixels < COARSE_BELOW_PIXELS) item.mesh = r->mesh(true);
+    if (pixels < LOW_BELOW_PIXELS)
+      item.mesh = r->mesh(Mesh::Detail::Low);
+    else if (pixels < MEDIUM_BELOW_PIXELS)
+      item.mesh = r->mesh(Mesh::Detail::Medium);
     (r->material.IsTransparent() ? transparent : opaque).push_back(item);
   }
   // Front to back lets the depth test skip hidden pixels; blended surfaces need the reverse.

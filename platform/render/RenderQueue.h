@@ -28,7 +28,9 @@ struct DrawItem {
 class RenderQueue {
  public:
   static constexpr int MAX_LIGHTS = 16;
-  static constexpr float COARSE_BELOW_PIXELS = 100.f;  // bounding radius on screen
+  // Bounding radius on screen below which a primitive draws at medium, and at low detail.
+  static constexpr float MEDIUM_BELOW_PIXELS = 100.f;
+  static constexpr float LOW_BELOW_PIXELS = 30.f;
 
   void Build(const Camera& camera);
 
