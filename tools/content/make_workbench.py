@@ -89,17 +89,21 @@ def value_text(name, anchor, pos, size, font_size, align="MiddleRight"):
                comp("VTextValue", {"nameText": name, "isOtherType": True, "format": "s"})], pivot=[1, 0.5])
 
 
-def indicator(name, anchor, pos, caption, blade, poses, blade_pivot, pivot_y):
-    """A small dial: a part drawn as a bar that a state animator moves between two poses."""
+def indicator(name, anchor, pos, caption, blade, poses, blade_pivot, pivot_y, decor=(), blade_parts=()):
+    """A small dial: a part drawn in bars that a state animator moves between two poses, over
+    static bars that frame it (decor)."""
+    moving = ui(name.capitalize(), [0.5, 0.5], [0, 0], blade,
+                [image("#E8C15A", raycastTarget=False), comp("VStateAnimator", {"nameObj": name, "stateList": poses})],
+                list(blade_parts) or None, pivot=blade_pivot)
     return ui(name + " indicator", anchor, pos, [200, 220], [image("#10151CCC", "textures/panel.json")], [
         ui("Caption", [0.5, 0], [0, 28], [200, 40], [text(caption, 26, "#AEB8C4", raycastTarget=False)]),
-        ui("Pivot", [0.5, 0.5], [0, pivot_y], [10, 10], [], [
-            ui(name.capitalize(), [0.5, 0.5], [0, 0], blade, [image("#E8C15A", raycastTarget=False),
-                                                             comp("VStateAnimator",
-                                                                  {"nameObj": name, "stateList": poses})],
-               pivot=blade_pivot),
-        ]),
+        *decor,
+        ui("Pivot", [0.5, 0.5], [0, pivot_y], [10, 10], [], [moving]),
     ])
+
+
+def bar(name, anchor, pos, size, color="#7D8794"):
+    return ui(name, anchor, pos, size, [image(color, raycastTarget=False)])
 
 
 def pose(rot_z, pos=(0, 0, 0)):
@@ -151,9 +155,15 @@ def scene():
             ui("Ammo caption", [1, 1], [-60, -150], [420, 40], [text("PRACTICE MAGAZINE", 26, "#AEB8C4",
                                                                      "MiddleRight", raycastTarget=False)],
                pivot=[1, 0.5]),
-            indicator("trigger", [0, 0], [150, 170], "TRIGGER", [26, 100], [pose(0), pose(-28, (-14, 4, 0))],
-                      [0.5, 1.0], 75),
-            indicator("hammer", [0, 0], [380, 170], "HAMMER", [30, 100], [pose(0), pose(-38)], [0.5, 0.0], -40),
+            # The trigger blade swings back inside its guard as the trigger travels.
+            indicator("trigger", [0, 0], [150, 170], "TRIGGER", [26, 86], [pose(0), pose(-28, (-14, 4, 0))],
+                      [0.5, 1.0], 62,
+                      decor=[bar("Guard bottom", [0.5, 0.5], [-5, -40], [130, 10]),
+                             bar("Guard front", [0.5, 0.5], [55, 12], [10, 110])]),
+            # The hammer stands cocked at 1 and falls forward to 0.
+            indicator("hammer", [0, 0], [380, 170], "HAMMER", [30, 96], [pose(0), pose(-38)], [0.5, 0.0], -42,
+                      decor=[bar("Frame", [0.5, 0.5], [20, -50], [140, 14])],
+                      blade_parts=[bar("Spur", [0.5, 1], [-18, -8], [44, 16], "#E8C15A")]),
             ui("Hint", [0, 1], [50, -60], [1100, 50], [text("Hold SHOT or Space to fire · 1–8 switch weapons",
                                                             28, "#C9D2DC", "MiddleLeft", raycastTarget=False)],
                pivot=[0, 0.5]),
