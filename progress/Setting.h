@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/core/Component.h"
+#include "platform/core/Tracked.h"
 #include "platform/core/Ref.h"
 #include "platform/res/DataAsset.h"
 #include "platform/rx/ReactiveValue.h"
@@ -17,7 +18,7 @@ class DataBase : public tr::DataAsset {
 
 // The progress holder: the coin balance, the progress record and the shared assets. For now it
 // keeps the record in memory for the run; loading, migration and storage come with the record.
-class Setting : public tr::Component {
+class Setting : public tr::Component, public tr::Tracked<Setting> {
  public:
   static constexpr int WEAPON_COUNT = 8;
 

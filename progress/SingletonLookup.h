@@ -1,17 +1,22 @@
 #pragma once
-#include "platform/core/Engine.h"
+#include "platform/core/Object.h"
 #include "platform/core/Ref.h"
+#include "platform/core/Tracked.h"
 
 namespace tenring {
 
 // The look-up behind every static Instance: the cached component while it lives, else the first
-// one on an active object of the loaded scenes, which is cached. Nothing is created.
+// one on an active object of the loaded scenes, which is cached. Nothing is created. T keeps a
+// list of its instances (tr::Tracked), so a scene without one costs no walk of the scene.
 template <class T>
 T* FindInstance(tr::Ref<T>& cache) {
   if (cache) return cache.Get();
-  T* found = tr::FindFirst<T>();
-  cache = found ? found->template SelfAs<T>() : tr::Ref<T>();
-  return found;
+  for (T* t : T::Loaded())
+    if (t->object().activeInHierarchy()) {
+      cache = t->template SelfAs<T>();
+      return t;
+    }
+  return nullptr;
 }
 
 }  // namespace tenring

@@ -401,7 +401,7 @@ void GameMode::OnReloadButton() {
           .AddTo(VAdsPopup::disPopup);
       return;
     }
-    s->COIN.SetValue(balance - cost);
+    if (s) s->COIN.SetValue(balance - cost);
   }
   Reload();
   isTrigger.SetValue(false);

@@ -6,6 +6,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/core/Component.h"
+#include "platform/core/Tracked.h"
 #include "platform/core/Ref.h"
 #include "platform/res/Templates.h"
 #include "platform/rx/ReactiveValue.h"
@@ -22,7 +23,7 @@ class TouchPadWeapon;
 
 // Runs the game scene: the weapon in use, its state as reactive values, and the firing cycle that
 // turns a finger on the trigger into shots, clicks and reloads.
-class GameMode : public tr::Component {
+class GameMode : public tr::Component, public tr::Tracked<GameMode> {
  public:
   using GroupPart = tenring::GroupPart;
 

@@ -4,6 +4,7 @@
 
 #include "platform/anim/Animator.h"
 #include "platform/core/Component.h"
+#include "platform/core/Tracked.h"
 #include "platform/core/Ref.h"
 
 namespace tenring {
@@ -12,7 +13,7 @@ class Weapon;
 
 // The first-person hands of fire mode. Showing them around a weapon comes with fire mode; for now
 // they can be hidden and forward triggers while shown.
-class HandsManager : public tr::Component {
+class HandsManager : public tr::Component, public tr::Tracked<HandsManager> {
  public:
   tr::Ref<tr::Object> hands;
   std::vector<tr::Ref<tr::Object>> weaponPositions;  // grip point per weapon index

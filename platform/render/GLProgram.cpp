@@ -6,6 +6,16 @@
 
 namespace tr {
 namespace {
+// The info log of a shader or a program: getIv and getLog are the matching pair of GL calls.
+template <class GetIv, class GetLog>
+std::string InfoLog(GLuint object, GetIv getIv, GetLog getLog) {
+  GLint n = 0;
+  getIv(object, GL_INFO_LOG_LENGTH, &n);
+  std::vector<char> text(static_cast<size_t>(n > 1 ? n : 1));
+  getLog(object, n, nullptr, text.data());
+  return text.data();
+}
+
 unsigned Compile(GLenum stage, const char* source, std::string& log) {
   const GLuint s = glCreateShader(stage);
   glShaderSource(s, 1, &source, nullptr);
@@ -13,11 +23,7 @@ unsigned Compile(GLenum stage, const char* source, std::string& log) {
   GLint ok = 0;
   glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
   if (!ok) {
-    GLint n = 0;
-    glGetShaderiv(s, GL_INFO_LOG_LENGTH, &n);
-    std::vector<char> text(static_cast<size_t>(n > 1 ? n : 1));
-    glGetShaderInfoLog(s, n, nullptr, text.data());
-    log = text.data();
+    log = InfoLog(s, glGetShaderiv, glGetShaderInfoLog);
     glDeleteShader(s);
     return 0;
   }
@@ -56,11 +62,7 @@ bool GLProgram::Build(const char* name, const char* vertexSource, const char* fr
   GLint ok = 0;
   glGetProgramiv(program, GL_LINK_STATUS, &ok);
   if (!ok) {
-    GLint n = 0;
-    glGetProgramiv(program, GL_INFO_LOG_LENGTH, &n);
-    std::vector<char> text(static_cast<size_t>(n > 1 ? n : 1));
-    glGetProgramInfoLog(program, n, nullptr, text.data());
-    error = std::string(name) + " link: " + text.data();
+    error = std::string(name) + " link: " + InfoLog(program, glGetProgramiv, glGetProgramInfoLog);
     Release();
     return false;
   }

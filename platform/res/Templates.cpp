@@ -1,6 +1,7 @@
 #include "platform/res/Templates.h"
 
 #include <map>
+#include <utility>
 #include <unordered_map>
 
 #include <nlohmann/json.hpp>
@@ -89,7 +90,7 @@ class Builder {
             return Fail(cat + ": duplicate id '" + cj["id"].get<std::string>() + "'");
         }
         if (cj.contains("fields")) pending.push_back({c, &cj["fields"], cat + " " + type});
-        built.push_back({c, nullptr, cat + " " + type});
+        built.push_back({c, cat + " " + type});
       }
     }
     if (j.contains("children")) {
@@ -112,9 +113,9 @@ class Builder {
         return false;
       }
     }
-    for (auto& b : built) {
-      if (std::string why = b.component->AuthoringError(); !why.empty()) {
-        error = file + ": " + b.where + ": " + why;
+    for (auto& [component, where] : built) {
+      if (std::string why = component->AuthoringError(); !why.empty()) {
+        error = file + ": " + where + ": " + why;
         return false;
       }
     }
@@ -173,7 +174,7 @@ class Builder {
 
   JsonIds ids;
   std::vector<Pending> pending;
-  std::vector<Pending> built;  // every component made, for the authoring check
+  std::vector<std::pair<Component*, std::string>> built;  // every component made, and where, for the authoring check
 };
 
 // ---- copying ----
