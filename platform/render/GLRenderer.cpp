@@ -113,12 +113,17 @@ void GLRenderer::PrepareLights(const RenderQueue& q) {
   viewLights.clear();
   for (const Light* l : q.lights) {
     const float range = std::max(1e-3f, l->range);
-    const float cosHalf = l->type == LightType::Spot ? std::cos(glm::radians(std::clamp(l->spotAngle, 1.f, 179.f) * 0.5f))
-                                                     : -2.f;  // point lights pass the cone test
-    viewLights.push_back({glm::vec4(l->transform().position(), 1.f),
-                          glm::vec4(glm::normalize(l->transform().forward()), cosHalf),
-                          glm::vec4(glm::vec3(l->color) * l->intensity, 1.f / (range * range)),
-                          l->type, range});
+    const glm::vec3 forward = glm::normalize(l->transform().forward());
+    GpuLight g{glm::vec4(l->transform().position(), 0.f), glm::vec4(-forward, 1.f),
+               glm::vec4(glm::vec3(l->color) * l->intensity, 1.f / (range * range)), l->type, range, forward, -1.f};
+    if (l->type == LightType::Spot) {
+      // The cone fades in over the outer 15% of its cosine range, as smoothstep(outer, inner) would.
+      g.cosHalf = std::cos(glm::radians(std::clamp(l->spotAngle, 1.f, 179.f) * 0.5f));
+      const float slope = 1.f / (0.15f * (1.f - g.cosHalf));
+      g.position.w = slope;
+      g.direction.w = -g.cosHalf * slope;
+    }
+    viewLights.push_back(g);
   }
   ++cameraPass;
 }
@@ -135,11 +140,11 @@ std::uint32_t GLRenderer::LightsReaching(const DrawItem& item) const {
     const glm::vec3 toItem = item.centre - glm::vec3(l.position);
     const float distance = glm::length(toItem);
     if (distance >= l.range + item.radius) continue;
-    // A spot's light ends at its cone (the shader's smoothstep is 0 outside it): the bounds must
+    // A spot's light ends at its cone (the shader's cone ramp is 0 outside it): the bounds must
     // reach into the cone widened by the angle they span from the light.
     if (l.type == LightType::Spot && distance > item.radius) {
-      const float toAxis = std::acos(std::clamp(glm::dot(toItem / distance, glm::vec3(l.direction)), -1.f, 1.f));
-      if (toAxis > std::acos(l.direction.w) + std::asin(item.radius / distance)) continue;
+      const float toAxis = std::acos(std::clamp(glm::dot(toItem / distance, l.forward), -1.f, 1.f));
+      if (toAxis > std::acos(l.cosHalf) + std::asin(item.radius / distance)) continue;
     }
     mask |= 1u << i;
   }
@@ -226,8 +231,8 @@ void GLRenderer::UploadLights(LitVariant& variant, std::uint32_t mask) {
   // Padding: no colour for directional slots, out of range for the others.
   for (int k = 0; k < total; ++k) {
     const bool directionalSlot = k < next[1];
-    position[k] = directionalSlot ? glm::vec4(0.f) : glm::vec4(1e10f, 1e10f, 1e10f, 1.f);
-    direction[k] = glm::vec4(0.f, 0.f, 1.f, -2.f);
+    position[k] = directionalSlot ? glm::vec4(0.f) : glm::vec4(1e10f, 1e10f, 1e10f, 0.f);
+    direction[k] = glm::vec4(0.f, 0.f, 1.f, 1.f);
     color[k] = glm::vec4(0.f, 0.f, 0.f, 1.f);
   }
   for (size_t i = 0; i < viewLights.size(); ++i) {
@@ -379,7 +384,8 @@ void GLRenderer::DrawItems(const std::vector<DrawItem>& items, bool blended) {
     if (b.texture) textures.Bind(b.texture);
     glUniform3fv(lit.Uniform("uEmission"), 1, glm::value_ptr(glm::vec3(m.emission)));
     glUniform1f(lit.Uniform("uSpecular"), m.specular);
-    glUniform1f(lit.Uniform("uShininess"), std::max(1.f, m.shininess));
+    // Phong's exponent for the same size of highlight as Blinn-Phong's with the material's.
+    glUniform1f(lit.Uniform("uShininess"), std::max(1.f, m.shininess * 0.25f));
     glUniform2fv(lit.Uniform("uUvScale"), 1, glm::value_ptr(m.textureScale));
     // A mirrored object turns its faces inside out; flip the winding that counts as front.
     if (b.mirrored) glFrontFace(GL_CCW);

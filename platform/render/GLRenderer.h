@@ -86,9 +86,11 @@ class GLRenderer final : public Renderer {
   RenderQueue queue;
   RenderStats frameStats;
   struct GpuLight {
-    glm::vec4 position, direction, color;
+    glm::vec4 position, direction, color;  // as the lit shader reads them
     LightType type;
     float range;
+    glm::vec3 forward;  // the way it shines
+    float cosHalf;      // of a spot's half angle
   };
   std::vector<GpuLight> viewLights;  // of the camera being drawn, directional first
 

@@ -28,13 +28,16 @@ void main() {
 }
 )";
 
-// Blinn-Phong per pixel, compiled once per variant: the renderer puts "#version 330 core" and
-// the defines TEXTURED, UNLIT, DIRECTIONAL, POINTS, SPOTS and LIGHTS (their sum, at least 1) in
-// front. Fixed loop bounds let the compiler unroll and drop what a variant does not use, which
-// llvmpipe would otherwise run for every pixel. Lights come directional, then point, then spot.
-// Light i: uLightPosition.xyz its position, uLightDirection.xyz the way it travels and .w the
-// cosine of a spot's half angle, uLightColor.rgb colour times intensity and .w one over the range
-// squared. Unused slots hold lights that add nothing.
+// Phong per pixel, compiled once per variant: the renderer puts "#version 330 core" and the
+// defines TEXTURED, UNLIT, DIRECTIONAL, POINTS, SPOTS and LIGHTS (their sum, at least 1) in front.
+// llvmpipe runs every instruction for every pixel (a branch only masks lanes), so the loops have
+// fixed bounds the compiler unrolls, a light out of range adds zero instead of branching, and
+// whatever is the same for every pixel comes precomputed. Lights come directional, then point,
+// then spot. Light i: uLightPosition.xyz its position and .w the slope of a spot's cone ramp;
+// uLightDirection.xyz the unit vector towards the light (against the way it shines) and .w the
+// ramp's offset, so that the cone factor is clamp(cos(angle off the axis) * slope + offset, 0, 1),
+// smoothed; uLightColor.rgb colour times intensity and .w one over the range squared. Unused
+// slots hold lights that add nothing. uShininess is the Phong exponent.
 inline constexpr const char* LIT_FRAGMENT_BODY = R"(
 in vec3 vWorld;
 in vec3 vNormal;
@@ -51,12 +54,19 @@ uniform vec4 uLightDirection[LIGHTS];
 uniform vec4 uLightColor[LIGHTS];
 out vec4 fragColor;
 vec3 highlight;
-vec3 Shade(vec3 n, vec3 v, vec3 l, vec3 c) {
-  float ndl = max(dot(n, l), 0.0);
+// n the normal, r the view direction mirrored about it, l the unit vector to the light.
+vec3 Shade(vec3 n, vec3 r, vec3 l, vec3 c) {
+  float ndl = dot(n, l);
+  float s = max(dot(r, l), 0.0);
   // Schlick's stand-in for pow(s, shininess): much cheaper on software rasterisers.
-  float s = max(dot(n, normalize(l + v)), 0.0) * step(0.0, ndl - 1e-4);
-  highlight += c * (s / (uShininess - uShininess * s + s)) * uSpecular;
-  return c * ndl;
+  highlight += c * (ndl > 0.0 ? s / (uShininess + s * (1.0 - uShininess)) : 0.0);
+  return c * max(ndl, 0.0);
+}
+vec3 Falloff(int i, vec3 d, out vec3 l) {
+  float dist2 = dot(d, d);
+  l = d * inversesqrt(dist2 + 1e-12);
+  float x = max(1.0 - dist2 * uLightColor[i].w, 0.0);
+  return uLightColor[i].rgb * (x * x);
 }
 void main() {
 #if TEXTURED
@@ -68,28 +78,23 @@ void main() {
 #if !UNLIT
   vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
   vec3 v = normalize(uCameraPosition - vWorld);
+  vec3 r = 2.0 * dot(n, v) * n - v;
   vec3 diffuse = uAmbient;
   highlight = vec3(0.0);
   for (int i = 0; i < DIRECTIONAL; ++i)
-    diffuse += Shade(n, v, -uLightDirection[i].xyz, uLightColor[i].rgb);
+    diffuse += Shade(n, r, uLightDirection[i].xyz, uLightColor[i].rgb);
   for (int i = DIRECTIONAL; i < DIRECTIONAL + POINTS; ++i) {
-    vec3 d = uLightPosition[i].xyz - vWorld;
-    float dist2 = dot(d, d);
-    float x = max(1.0 - dist2 * uLightColor[i].w, 0.0);
-    if (x > 0.0) diffuse += Shade(n, v, d * inversesqrt(max(dist2, 1e-8)), uLightColor[i].rgb * (x * x));
+    vec3 l;
+    vec3 c = Falloff(i, uLightPosition[i].xyz - vWorld, l);
+    diffuse += Shade(n, r, l, c);
   }
   for (int i = DIRECTIONAL + POINTS; i < DIRECTIONAL + POINTS + SPOTS; ++i) {
-    vec3 d = uLightPosition[i].xyz - vWorld;
-    float dist2 = dot(d, d);
-    float x = max(1.0 - dist2 * uLightColor[i].w, 0.0);
-    if (x > 0.0) {
-      vec3 l = d * inversesqrt(max(dist2, 1e-8));
-      float outer = uLightDirection[i].w;
-      float cone = smoothstep(outer, mix(outer, 1.0, 0.15), dot(l, -uLightDirection[i].xyz));
-      diffuse += Shade(n, v, l, uLightColor[i].rgb * (x * x * cone));
-    }
+    vec3 l;
+    vec3 c = Falloff(i, uLightPosition[i].xyz - vWorld, l);
+    float cone = clamp(dot(l, uLightDirection[i].xyz) * uLightPosition[i].w + uLightDirection[i].w, 0.0, 1.0);
+    diffuse += Shade(n, r, l, c * (cone * cone * (3.0 - 2.0 * cone)));
   }
-  rgb = base.rgb * diffuse + highlight;
+  rgb = base.rgb * diffuse + highlight * uSpecular;
 #endif
   fragColor = vec4(rgb + uEmission, base.a);
 }
