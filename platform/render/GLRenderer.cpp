@@ -48,6 +48,9 @@ bool GLRenderer::Init(std::string& error) {
   ui.Init(sprite);
   particles.Init(sprite);
   glGenBuffers(1, &instanceBuffer);
+  const auto* rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  const std::string name = rendererName ? rendererName : "";
+  softwareRasteriser = name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos;
   if (offscreen.x > 0 && offscreen.y > 0) {
     glGenFramebuffers(1, &framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
@@ -393,6 +396,7 @@ void GLRenderer::DrawItems(const std::vector<DrawItem>& items, bool blended) {
     if (b.mirrored) glFrontFace(GL_CW);
     frameStats.meshesDrawn += b.count;
     ++frameStats.meshDrawCalls;
+    if (softwareRasteriser && frameStats.meshDrawCalls % FLUSH_EVERY_DRAWS == 0) glFlush();
   }
 }
 

@@ -64,6 +64,12 @@ class GLRenderer final : public Renderer {
   Window* window;
   glm::ivec2 offscreen;
   bool ready = false;
+  // Mesa's software rasteriser bins every draw on this thread and starts its worker threads only
+  // when the frame is flushed, so they would idle while the scene is issued. A flush every few
+  // mesh draws hands them work early (more often costs more than it overlaps). A GPU gains
+  // nothing from it, and a tiling one would store and reload its tiles, so only there.
+  static constexpr int FLUSH_EVERY_DRAWS = 6;
+  bool softwareRasteriser = false;
   unsigned framebuffer = 0, colorBuffer = 0, depthBuffer = 0;
   // The lit program in the variant a batch needs, built on first use.
   struct LitVariant {
