@@ -157,7 +157,7 @@ std::uint32_t GLRenderer::LightsReaching(const DrawItem& item) const {
 namespace {
 // Variants exist for these counts of each kind of light; the slots above the real count are padding.
 int LightSlots(int n) {
-  if (n <= 2) return n;
+  if (n <= 4) return n;
   int slots = 4;
   while (slots < n) slots *= 2;
   return slots;
