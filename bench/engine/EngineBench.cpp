@@ -1,6 +1,7 @@
 // Whole-frame and content costs of the engine, in a release build.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <fcntl.h>
@@ -86,11 +87,13 @@ void BM_CopyTemplateOf100Objects(benchmark::State& state) {
 }
 BENCHMARK(BM_CopyTemplateOf100Objects)->Unit(benchmark::kMicrosecond);
 
-// From process start to exit of `tenring --headless --frames 1`.
-void BM_HeadlessOneFrameProcess(benchmark::State& state) {
+// From process start to exit of `tenring ARGS --frames 1`: start-up, the first frame and shutdown.
+void RunOneFrameProcess(benchmark::State& state, std::vector<std::string> args) {
   const std::string exe = TENRING_EXE;
   const std::string data = (std::filesystem::temp_directory_path() / "tenring-bench-data").string();
-  std::vector<std::string> args = {exe, "--headless", "--frames", "1", "--data-dir", data};
+  args.insert(args.begin(), exe);
+  for (const char* a : {"--frames", "1", "--data-dir"}) args.emplace_back(a);
+  args.push_back(data);
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -112,6 +115,18 @@ void BM_HeadlessOneFrameProcess(benchmark::State& state) {
   }
   posix_spawn_file_actions_destroy(&actions);
 }
+
+void BM_HeadlessOneFrameProcess(benchmark::State& state) { RunOneFrameProcess(state, {"--headless"}); }
+
+// The first frame on screen: a window, its GL context, the shaders and the workbench's textures.
+void BM_WindowedOneFrameProcess(benchmark::State& state) {
+  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+    state.SkipWithError("no display");
+    return;
+  }
+  RunOneFrameProcess(state, {"--windowed"});
+}
+BENCHMARK(BM_WindowedOneFrameProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_HeadlessOneFrameProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
