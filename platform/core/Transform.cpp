@@ -92,8 +92,9 @@ Transform* Transform::FindDeep(std::string_view name, bool includeInactive) cons
 
 void Transform::MarkDirty() {
   // Children inherit the parent's pose, so they go stale with it.
-  if (dirty) return;
+  if (dirty) return;  // already counted: its matrix has not been read since
   dirty = true;
+  ++changes;
   for (auto& child : children) child->transform().MarkDirty();
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -82,6 +83,10 @@ class Transform {
   // Turns so that forward points at target, with up as close to worldUp as it can be.
   void LookAt(const glm::vec3& target, const glm::vec3& worldUp = glm::vec3(0, 1, 0));
 
+  // Grows whenever any transform's pose may have changed since its matrix was last read; equal
+  // counts mean every matrix read in between is still current (physics skips its sync on it).
+  static std::uint64_t Changes() { return changes; }
+
   // Euler helpers in the engine's convention.
   static glm::quat FromEuler(const glm::vec3& degrees);
   static glm::vec3 ToEuler(const glm::quat& q);
@@ -101,6 +106,7 @@ class Transform {
   glm::vec3 localScl{1.f};
   mutable glm::mat4 worldMatrix{1.f};
   mutable bool dirty = true;  // a dirty transform's children are dirty too
+  inline static std::uint64_t changes = 0;
 };
 
 }  // namespace tr

@@ -94,6 +94,7 @@ class PhysicsWorld : public EngineSystem {
   std::vector<Placed> placed;
   std::vector<Rigidbody*> bodies;
   std::int64_t steps = 0;
+  std::uint64_t syncedChanges = ~std::uint64_t{0};  // Transform::Changes() at the last full sync
 };
 
 }  // namespace tr

@@ -161,6 +161,8 @@ glm::mat4 LocalChain(const Transform& from, const Transform& stop) {
 // ---------------------------------------------------------------- transforms
 
 void PhysicsWorld::SyncTransforms() {
+  // No pose anywhere has changed since the last look: every collider and body is where Bullet has it.
+  if (Transform::Changes() == syncedChanges) return;
   // Re-placing a collider (a new scale) moves another entry into its slot: look at that slot again.
   // Transforms lie all over the heap; asking for them a few entries early hides most of the wait.
   constexpr size_t AHEAD = 8;
@@ -172,6 +174,7 @@ void PhysicsWorld::SyncTransforms() {
     if (SameMatrix(placed[i].transform->localToWorldMatrix(), placed[i].synced) || !SyncStatic(placed[i])) ++i;
   }
   for (Rigidbody* b : bodies) SyncBody(*b);
+  syncedChanges = Transform::Changes();
 }
 
 bool PhysicsWorld::SyncStatic(Placed& p) {

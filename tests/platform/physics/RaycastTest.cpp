@@ -254,6 +254,21 @@ TEST_F(RaycastTest, StaticCollidersFollowTheirObjectsWithoutAFrame) {
   EXPECT_NEAR(hit.distance, 8.5f, 1e-3f);
 }
 
+// Casts skip the sync while no pose has changed; a pose read elsewhere in between (as the
+// renderer does every frame) must not hide the next change.
+TEST_F(RaycastTest, MovesAfterAQuietSpellAndAfterOtherReadersAreSeen) {
+  BoxCollider* target = Box("Target", {0.f, 0.f, 10.f});
+  RaycastHit hit;
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(Physics::Raycast(glm::vec3(0.f), FORWARD, INFINITY, hit));
+  target->transform().SetPosition({4.f, 0.f, 10.f});
+  (void)target->transform().localToWorldMatrix();
+  target->transform().SetPosition({8.f, 0.f, 10.f});
+  (void)target->transform().localToWorldMatrix();
+  EXPECT_FALSE(Physics::Raycast(glm::vec3(4.f, 0.f, 0.f), FORWARD, INFINITY, hit));
+  ASSERT_TRUE(Physics::Raycast(glm::vec3(8.f, 0.f, 0.f), FORWARD, INFINITY, hit));
+  EXPECT_EQ(hit.collider.Get(), target);
+}
+
 TEST_F(RaycastTest, SeveralCollidersRescaledTogetherAllFollow) {
   std::vector<BoxCollider*> boxes;
   for (int i = 0; i < 12; ++i) boxes.push_back(Box("Box" + std::to_string(i), {3.f * i, 0.f, 10.f}));
