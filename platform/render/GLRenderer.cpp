@@ -43,7 +43,7 @@ void GLRenderer::Release() {
 bool GLRenderer::Init(std::string& error) {
   const LeakCheckPause driverStartUp;  // the first programs start the driver's shader compiler
   // The plainest variant is built now: if it builds, the others' code does too.
-  if (!BuildLit(false, false, {0, 0, 0}, error)) return false;
+  if (!BuildLit({false, false, true}, {0, 0, 0}, error)) return false;
   if (!sprite.Build("sprite", glsl::SPRITE_VERTEX, glsl::SPRITE_FRAGMENT, error)) return false;
   ui.Init(sprite);
   particles.Init(sprite);
@@ -167,20 +167,22 @@ constexpr int KindIndex(LightType t) { return t == LightType::Directional ? 0 : 
 }  // namespace
 
 namespace {
-std::uint32_t LitKey(bool textured, bool unlit, const std::array<int, 3>& slots) {
-  return (textured ? 1u : 0u) | (unlit ? 2u : 0u) | static_cast<std::uint32_t>(slots[0]) << 2 |
-         static_cast<std::uint32_t>(slots[1]) << 8 | static_cast<std::uint32_t>(slots[2]) << 14;
+std::uint32_t LitKey(const GLRenderer::LitLook& look, const std::array<int, 3>& slots) {
+  return (look.textured ? 1u : 0u) | (look.unlit ? 2u : 0u) | (look.specular ? 4u : 0u) |
+         static_cast<std::uint32_t>(slots[0]) << 3 | static_cast<std::uint32_t>(slots[1]) << 9 |
+         static_cast<std::uint32_t>(slots[2]) << 15;
 }
 }  // namespace
 
-GLRenderer::LitVariant* GLRenderer::BuildLit(bool textured, bool unlit, const std::array<int, 3>& slots,
+GLRenderer::LitVariant* GLRenderer::BuildLit(const LitLook& look, const std::array<int, 3>& slots,
                                              std::string& error) {
-  const std::string source = "#version 330 core\n#define TEXTURED " + std::to_string(textured ? 1 : 0) +
-                             "\n#define UNLIT " + std::to_string(unlit ? 1 : 0) + "\n#define DIRECTIONAL " +
-                             std::to_string(slots[0]) + "\n#define POINTS " + std::to_string(slots[1]) +
-                             "\n#define SPOTS " + std::to_string(slots[2]) + "\n#define LIGHTS " +
-                             std::to_string(std::max(1, slots[0] + slots[1] + slots[2])) + "\n" +
-                             glsl::LIT_FRAGMENT_BODY;
+  const auto define = [](const char* name, int value) {
+    return std::string("#define ") + name + " " + std::to_string(value) + "\n";
+  };
+  const std::string source = "#version 330 core\n" + define("TEXTURED", look.textured) + define("UNLIT", look.unlit) +
+                             define("SPECULAR", look.specular) + define("DIRECTIONAL", slots[0]) +
+                             define("POINTS", slots[1]) + define("SPOTS", slots[2]) +
+                             define("LIGHTS", std::max(1, slots[0] + slots[1] + slots[2])) + glsl::LIT_FRAGMENT_BODY;
   auto variant = std::make_unique<LitVariant>();
   bool built = false;
   {
@@ -188,22 +190,22 @@ GLRenderer::LitVariant* GLRenderer::BuildLit(bool textured, bool unlit, const st
     built = variant->program.Build("lit", glsl::LIT_VERTEX, source.c_str(), error);
   }
   if (!built) variant.reset();  // kept as null, so a failing variant is tried and reported once
-  return litVariants.insert_or_assign(LitKey(textured, unlit, slots), std::move(variant)).first->second.get();
+  return litVariants.insert_or_assign(LitKey(look, slots), std::move(variant)).first->second.get();
 }
 
-GLRenderer::LitVariant* GLRenderer::Lit(bool textured, bool unlit, std::uint32_t lights) {
+GLRenderer::LitVariant* GLRenderer::Lit(const LitLook& look, std::uint32_t lights) {
   std::array<int, 3> slots = {0, 0, 0};
-  if (!unlit)
+  if (!look.unlit)
     for (size_t i = 0; i < viewLights.size(); ++i)
       if (lights & (1u << i)) ++slots[static_cast<size_t>(KindIndex(viewLights[i].type))];
   for (int& c : slots) c = LightSlots(c);
-  auto found = litVariants.find(LitKey(textured, unlit, slots));
+  auto found = litVariants.find(LitKey(look, slots));
   LitVariant* v = nullptr;
   if (found != litVariants.end()) {
     v = found->second.get();
   } else {
     std::string error;
-    v = BuildLit(textured, unlit, slots, error);
+    v = BuildLit(look, slots, error);
     if (!v) LogError("lit shader variant: " + error);
   }
   if (!v) return nullptr;
@@ -216,7 +218,7 @@ GLRenderer::LitVariant* GLRenderer::Lit(bool textured, bool unlit, std::uint32_t
     v->pass = cameraPass;
     v->lightsSet = false;
   }
-  if (!unlit) UploadLights(*v, lights);
+  if (!look.unlit) UploadLights(*v, lights);
   return v;
 }
 
@@ -362,7 +364,7 @@ void GLRenderer::DrawItems(const std::vector<DrawItem>& items, bool blended) {
   constexpr auto stride = static_cast<GLsizei>(sizeof(Instance));
   for (const Batch& b : batches) {
     const Material& m = b.item->renderer->material;
-    LitVariant* variant = Lit(b.texture != nullptr, m.unlit, b.lights);
+    LitVariant* variant = Lit({b.texture != nullptr, m.unlit, !m.unlit && m.specular != 0.f}, b.lights);
     if (!variant) continue;
     GLProgram& lit = variant->program;
     if (blended) {

@@ -52,6 +52,13 @@ class GLRenderer final : public Renderer {
   // in one instanced call; off, every object is its own call. The pixels are the same.
   void SetBatching(bool on) { batching = on; }
 
+ // What of a material picks the lit program's variant; a highlight of strength 0 costs nothing.
+  struct LitLook {
+    bool textured = false;
+    bool unlit = false;
+    bool specular = true;
+  };
+
  private:
   void DrawCamera(const Camera& camera, glm::ivec2 size);
   void DrawItems(const std::vector<DrawItem>& items, bool blended);
@@ -79,9 +86,9 @@ class GLRenderer final : public Renderer {
     bool lightsSet = false;
   };
   // Ready to draw with these lights; null if it fails to build.
-  LitVariant* Lit(bool textured, bool unlit, std::uint32_t lights);
+  LitVariant* Lit(const LitLook& look, std::uint32_t lights);
   // slots: directional, point and spot lights the variant loops over.
-  LitVariant* BuildLit(bool textured, bool unlit, const std::array<int, 3>& slots, std::string& error);
+  LitVariant* BuildLit(const LitLook& look, const std::array<int, 3>& slots, std::string& error);
   std::unordered_map<std::uint32_t, std::unique_ptr<LitVariant>> litVariants;
   std::uint64_t cameraPass = 0;
   GLProgram sprite;

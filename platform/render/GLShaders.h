@@ -29,7 +29,8 @@ void main() {
 )";
 
 // Phong per pixel, compiled once per variant: the renderer puts "#version 330 core" and the
-// defines TEXTURED, UNLIT, DIRECTIONAL, POINTS, SPOTS and LIGHTS (their sum, at least 1) in front.
+// defines TEXTURED, UNLIT, SPECULAR, DIRECTIONAL, POINTS, SPOTS and LIGHTS (their sum, at least
+// 1) in front.
 // llvmpipe runs every instruction for every pixel (a branch only masks lanes), so the loops have
 // fixed bounds the compiler unrolls, a light out of range adds zero instead of branching, and
 // whatever is the same for every pixel comes precomputed. Lights come directional, then point,
@@ -57,9 +58,11 @@ vec3 highlight;
 // n the normal, r the view direction mirrored about it, l the unit vector to the light.
 vec3 Shade(vec3 n, vec3 r, vec3 l, vec3 c) {
   float ndl = dot(n, l);
+#if SPECULAR
   float s = max(dot(r, l), 0.0);
   // Schlick's stand-in for pow(s, shininess): much cheaper on software rasterisers.
   highlight += c * (ndl > 0.0 ? s / (uShininess + s * (1.0 - uShininess)) : 0.0);
+#endif
   return c * max(ndl, 0.0);
 }
 vec3 Falloff(int i, vec3 d, out vec3 l) {
@@ -77,8 +80,12 @@ void main() {
   vec3 rgb = base.rgb;
 #if !UNLIT
   vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
+#if SPECULAR
   vec3 v = normalize(uCameraPosition - vWorld);
   vec3 r = 2.0 * dot(n, v) * n - v;
+#else
+  vec3 r = vec3(0.0);
+#endif
   vec3 diffuse = uAmbient;
   highlight = vec3(0.0);
   for (int i = 0; i < DIRECTIONAL; ++i)

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "platform/render/GLRenderer.h"
 #include "platform/render/LeakCheckPause.h"
@@ -164,6 +165,65 @@ TEST_F(RenderFixture, InstancedDrawsMatchOneCallPerObject) {
     for (int x = 0; x < single.width; ++x) lit += Brightness(single, x, y) > 0.5f;
   EXPECT_LE(worst, 1) << "instanced and single draws differ";
   EXPECT_GT(lit, single.width * single.height / 4) << "the scene is in view";
+
+  gl.reset();
+  window.reset();
+}
+
+// A material without a highlight takes a variant that leaves the highlight out: the same pixels
+// as one with a highlight too faint to show, and darker than a shiny one where the lights glint.
+TEST_F(RenderFixture, MatteMaterialsLoseOnlyTheirHighlight) {
+  std::string error;
+  WindowConfig config;
+  config.hidden = true;
+  config.size = {64, 64};
+  auto window = Window::Open(config, error);
+  if (!window) GTEST_SKIP() << "no GL context: " << error;
+  renderer.reset();
+  auto gl = std::make_unique<GLRenderer>(*window, glm::ivec2(96, 96));
+  ASSERT_TRUE(gl->Init(error)) << error;
+
+  Camera* cam = MakeCamera({0, 1.5f, -4}, {15, 0, 0}, 60.f);
+  cam->clearFlags = CameraClearFlags::SolidColor;
+  cam->backgroundColor = Color(0.f, 0.f, 0.f, 1.f);
+  std::vector<MeshRenderer*> surfaces;
+  for (PrimitiveType kind : {PrimitiveType::Sphere, PrimitiveType::Plane}) {
+    auto* r = Make(kind == PrimitiveType::Sphere ? "ball" : "floor", {0, kind == PrimitiveType::Sphere ? 0.6f : 0.f, 0})
+                  ->AddComponent<MeshRenderer>();
+    r->primitive = kind;
+    r->size = kind == PrimitiveType::Sphere ? glm::vec3(1.2f) : glm::vec3(8, 1, 8);
+    r->material.color = Color(0.5f, 0.5f, 0.5f, 1.f);
+    surfaces.push_back(r);
+  }
+  Make("sun", {0, 5, 0}, {40, 20, 0})->AddComponent<Light>()->type = LightType::Directional;
+  auto* lamp = Make("lamp", {1.2f, 1.5f, -1.f})->AddComponent<Light>();
+  lamp->type = LightType::Point;
+  lamp->range = 5;
+  auto* spot = Make("spot", {-1.f, 3.f, 0.f}, {80, 0, 0})->AddComponent<Light>();
+  spot->type = LightType::Spot;
+  spot->range = 6;
+  spot->spotAngle = 50;
+
+  const auto frame = [&](float specular) {
+    for (auto* r : surfaces) r->material.specular = specular;
+    const LeakCheckPause driverVariants;
+    engine->Step();
+    return gl->ReadPixels();
+  };
+  const Image matte = frame(0.f);
+  const Image faint = frame(1e-6f);
+  const Image shiny = frame(1.f);
+  int worst = 0, brighter = 0, lit = 0;
+  for (size_t i = 0; i < matte.rgba.size(); ++i)
+    worst = std::max(worst, std::abs(static_cast<int>(matte.rgba[i]) - static_cast<int>(faint.rgba[i])));
+  for (int y = 0; y < matte.height; ++y)
+    for (int x = 0; x < matte.width; ++x) {
+      lit += Brightness(matte, x, y) > 0.3f;
+      brighter += Brightness(shiny, x, y) > Brightness(matte, x, y) + 0.1f;
+    }
+  EXPECT_LE(worst, 1) << "the matte variant lights differently";
+  EXPECT_GT(lit, matte.width * matte.height / 4) << "the scene is in view and lit";
+  EXPECT_GT(brighter, 20) << "no highlight on the shiny surfaces";
 
   gl.reset();
   window.reset();
