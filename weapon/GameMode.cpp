@@ -161,10 +161,8 @@ int GameMode::Capacity() const {
 }
 
 Weapon::Parts GameMode::GetPartWeapon(GroupPart groupPart, int id) const {
-  if (currentWeapon)
-    for (const Weapon::Parts& p : currentWeapon->partsList)
-      if (p.groupPart == groupPart && p.id == id) return p;
-  return {};
+  const Weapon::Parts* p = currentWeapon ? currentWeapon->FindPart(groupPart, id) : nullptr;
+  return p ? *p : Weapon::Parts{};
 }
 
 bool GameMode::IsEquipPart(GroupPart groupPart, int id) const {
@@ -192,24 +190,25 @@ void GameMode::EquipParts() {
   CheckScope();
 }
 
-void GameMode::CheckSilencer() {
-  numEquipSilencer.ForceNotify(IsEquipPart(GroupPart::silencer, 0) ? 1 : IsEquipPart(GroupPart::silencer, 1) ? 2 : 0);
+int GameMode::EquippedOfPair(GroupPart groupPart, int firstId) const {
+  return IsEquipPart(groupPart, firstId) ? 1 : IsEquipPart(groupPart, firstId + 1) ? 2 : 0;
 }
+
+void GameMode::CheckSilencer() { numEquipSilencer.ForceNotify(EquippedOfPair(GroupPart::silencer, 0)); }
 
 void GameMode::CheckLaser() {
   const int low = currentWeapon ? Weapon::FirstLaserId(currentWeapon->typeWeapon) : 0;
-  numEquipLaser.ForceNotify(IsEquipPart(GroupPart::laser, low) ? 1 : IsEquipPart(GroupPart::laser, low + 1) ? 2 : 0);
+  numEquipLaser.ForceNotify(EquippedOfPair(GroupPart::laser, low));
 }
 
 void GameMode::CheckMagazine() { isMagazine.ForceNotify(IsEquipPart(GroupPart::magazine, 0)); }
 
 void GameMode::CheckScope() {
-  const bool a = IsEquipPart(GroupPart::scope, 0);
-  const bool b = IsEquipPart(GroupPart::scope, 1);
+  const int scope = EquippedOfPair(GroupPart::scope, 0);
   for (int i = 0; i < 2; ++i)
     for (const auto& o : GetPartWeapon(GroupPart::scope, i).dopObjList)
-      if (o) o->SetActive(!a && !b);
-  numEquipScope.ForceNotify(a ? 1 : b ? 2 : 0);
+      if (o) o->SetActive(scope == 0);
+  numEquipScope.ForceNotify(scope);
 }
 
 void GameMode::EquipCamo() {}
@@ -300,7 +299,7 @@ void GameMode::TriggerDown() {
     return;
   }
   disShot.Clear();
-  const int n = edit ? ammoFake.Value() : ammo.Value();
+  const int n = LoadedCartridges();
   auto ticks = tr::rx::Timer(0.0, currentWeapon->timeShot);
   if (delay > 0) ticks = ticks.Delay(delay);
   ticks.TakeWhile([this](std::int64_t) { return triggerPush.Value() == 1.f; })
@@ -313,14 +312,12 @@ void GameMode::Shot() {
   if (!currentWeapon) return;
   Weapon& w = *currentWeapon;
   if (w.typeWeapon != Weapon::TypeWeapon::pistol) Hammer(timeBitHammer, 1.f, 0.f);
-  const bool edit = isEditMode.Value();
-  const bool loaded = edit ? ammoFake.Value() > 0 : ammo.Value() > 0;
-  if (!isCanReload.Value() || !loaded) {
+  if (!isCanReload.Value() || LoadedCartridges() <= 0) {
     PlayOnce("atch_mag_empty", RandomPitch());
     return;
   }
   const int index = WeaponIndex();
-  if (!edit) {
+  if (!isEditMode.Value()) {
     if (touchPadWeapon) touchPadWeapon->RayShot();
     QuestManager::RegisterProgress(QuestManager::QuestType::Shoot, index, 1);
   }
@@ -330,17 +327,27 @@ void GameMode::Shot() {
     PlayOnce("wp_0" + std::to_string(index + 1) + "_shot", RandomPitch());
   if (w.animator) w.animator->SetTrigger("isShot");
   if (HandsManager* hands = HandsManager::Instance()) hands->SetTrigger("isShot");
-  VAnimatorEvent::eventAnima.AsObservable()
-      .Where([](const std::string& e) { return e == "shell"; })
-      .First()
-      .Subscribe([this](const std::string&) { SpawnShell(); })
-      .AddTo(disEnable);
+  OnNextAnimationEvent("shell", [this] { SpawnShell(); }, disEnable);
   Hammer(2 * timeBitHammer, 0.f, 1.f);
   w.PlayShotEffects(numEquipSilencer.Value() == 0);
-  if (edit)
-    ammoFake.SetValue(ammoFake.Value() - 1);
+  SetLoadedCartridges(LoadedCartridges() - 1);
+}
+
+int GameMode::LoadedCartridges() const { return isEditMode.Value() ? ammoFake.Value() : ammo.Value(); }
+
+void GameMode::SetLoadedCartridges(int value) {
+  if (isEditMode.Value())
+    ammoFake.SetValue(value);
   else
-    SetCurrentWeaponAmmo(CurrentWeaponAmmo() - 1);
+    SetCurrentWeaponAmmo(value);
+}
+
+void GameMode::OnNextAnimationEvent(const char* name, std::function<void()> action, tr::rx::SubscriptionBag& bag) {
+  VAnimatorEvent::eventAnima.AsObservable()
+      .Where([name](const std::string& e) { return e == name; })
+      .First()
+      .Subscribe([action = std::move(action)](const std::string&) { action(); })
+      .AddTo(bag);
 }
 
 void GameMode::SpawnShell() {
@@ -380,7 +387,7 @@ void GameMode::OnReloadButton() {
   const auto& costs = isMagazine.Value() ? bulletCost2List : bulletCostList;
   const int cost = index >= 0 && index < static_cast<int>(costs.size()) ? costs[index].reload : 0;
   const bool edit = isEditMode.Value();
-  if ((edit ? ammoFake.Value() : ammo.Value()) == Capacity()) return;
+  if (LoadedCartridges() == Capacity()) return;
   if (!edit) {
     QuestManager::RegisterProgress(QuestManager::QuestType::Reload, 1);
     Setting* s = Setting::Instance();
@@ -417,19 +424,12 @@ void GameMode::Reload() {
   VStateAnimator::SetStateValue("hammer", 0.f);
   const std::string prefix = KindPrefix();
   auto once = [this](const char* name, std::function<void()> action) {
-    VAnimatorEvent::eventAnima.AsObservable()
-        .Where([name](const std::string& e) { return e == name; })
-        .First()
-        .Subscribe([action = std::move(action)](const std::string&) { action(); })
-        .AddTo(disAnimator);
+    OnNextAnimationEvent(name, std::move(action), disAnimator);
   };
   once("magazine", [this] { DropMagazine(); });
   if (w.isHammer) once("hammer", [this] { Hammer(2 * timeBitHammer, 0.f, 1.f); });
   once("reload", [this] {
-    if (isEditMode.Value())
-      ammoFake.SetValue(Capacity());
-    else
-      SetCurrentWeaponAmmo(Capacity());
+    SetLoadedCartridges(Capacity());
     isCanReload.SetValue(true);
   });
   once("magout", [prefix] { PlayOnce(prefix + "_magout"); });

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -110,6 +111,8 @@ class GameMode : public tr::Component, public tr::Tracked<GameMode> {
   // Whether the chosen weapon's stored record has this catalogue part fitted.
   bool IsEquipPart(GroupPart groupPart, int id) const;
   void EquipParts();
+  // 1 or 2 when the part firstId or firstId + 1 of the group is fitted (the first wins), else 0.
+  int EquippedOfPair(GroupPart groupPart, int firstId) const;
   void CheckSilencer();
   void CheckLaser();
   void CheckMagazine();
@@ -138,6 +141,11 @@ class GameMode : public tr::Component, public tr::Tracked<GameMode> {
   void rx();
   void TriggerTravel(bool pressed);
   void ShowAmmo(const char* textName, int value);
+  // The cartridges of the magazine in use: the practice one in edit mode, the weapon's otherwise.
+  int LoadedCartridges() const;
+  void SetLoadedCartridges(int value);
+  // Runs action on the next animation event of this name, until bag is cleared.
+  static void OnNextAnimationEvent(const char* name, std::function<void()> action, tr::rx::SubscriptionBag& bag);
   void DropMagazine();
   void OnMagazineChange(bool fitted);
   std::vector<tr::Event<const tr::ui::PointerEventData&>::ScopedConnection> shotConnections;

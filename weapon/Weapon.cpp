@@ -29,16 +29,17 @@ void Weapon::Fields(tr::FieldVisitor& f) {
   f("particleSmokePreset", particleSmokePreset);
 }
 
+const Weapon::Parts* Weapon::FindPart(GroupPart groupPart, int id) const {
+  for (const Parts& p : partsList)
+    if (p.groupPart == groupPart && p.id == id) return &p;
+  return nullptr;
+}
+
 std::string Weapon::AuthoringError() const {
   const std::string who = "weapon '" + object().name() + "'";
   const int first = FirstLaserId(typeWeapon);
   for (int id = first; id < first + 2; ++id) {
-    const Parts* slot = nullptr;
-    for (const Parts& p : partsList)
-      if (p.groupPart == GroupPart::laser && p.id == id) {
-        slot = &p;
-        break;
-      }
+    const Parts* slot = FindPart(GroupPart::laser, id);
     if (!slot) return who + " offers no laser slot " + std::to_string(id) + " (every weapon offers both of its kind)";
     if (slot->dopObjList.empty() || !slot->dopObjList.front())
       return who + ": laser slot " + std::to_string(id) + " has no beam object in dopObjList";
@@ -61,13 +62,10 @@ void Weapon::SetFree(tr::Transform* parent) {
 }
 
 tr::Transform* Weapon::GetAimCameraTransform() {
-  for (const Parts& p : partsList) {
-    if (p.groupPart != GroupPart::scope || p.id != 1) continue;
-    if (!p.mainObj) return nullptr;
-    auto* camera = p.mainObj->GetComponentInChildren<tr::Camera>(true);
-    return camera ? &camera->transform() : nullptr;
-  }
-  return nullptr;
+  const Parts* scope = FindPart(GroupPart::scope, 1);
+  if (!scope || !scope->mainObj) return nullptr;
+  auto* camera = scope->mainObj->GetComponentInChildren<tr::Camera>(true);
+  return camera ? &camera->transform() : nullptr;
 }
 
 void Weapon::PlayShotEffects(bool withFire) {

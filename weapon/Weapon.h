@@ -58,6 +58,9 @@ class Weapon : public tr::Component {
   // Every weapon offers both laser slots of its kind, each with at least one object.
   std::string AuthoringError() const override;
 
+  // The first slot of this group and id, or nullptr.
+  const Parts* FindPart(GroupPart groupPart, int id) const;
+
   // The laser ids of a kind: 0 and 1 for a pistol, 2 and 3 for the long guns.
   static int FirstLaserId(TypeWeapon type) { return type == TypeWeapon::pistol ? 0 : 2; }
 

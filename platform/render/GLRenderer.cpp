@@ -118,13 +118,14 @@ void GLRenderer::PrepareLights(const RenderQueue& q) {
     const float range = std::max(1e-3f, l->range);
     const glm::vec3 forward = glm::normalize(l->transform().forward());
     GpuLight g{glm::vec4(l->transform().position(), 0.f), glm::vec4(-forward, 1.f),
-               glm::vec4(glm::vec3(l->color) * l->intensity, 1.f / (range * range)), l->type, range, forward, -1.f};
+               glm::vec4(glm::vec3(l->color) * l->intensity, 1.f / (range * range)), l->type, range, forward, 0.f};
     if (l->type == LightType::Spot) {
       // The cone fades in over the outer 15% of its cosine range, as smoothstep(outer, inner) would.
-      g.cosHalf = std::cos(glm::radians(std::clamp(l->spotAngle, 1.f, 179.f) * 0.5f));
-      const float slope = 1.f / (0.15f * (1.f - g.cosHalf));
+      g.halfAngle = glm::radians(std::clamp(l->spotAngle, 1.f, 179.f) * 0.5f);
+      const float cosHalf = std::cos(g.halfAngle);
+      const float slope = 1.f / (0.15f * (1.f - cosHalf));
       g.position.w = slope;
-      g.direction.w = -g.cosHalf * slope;
+      g.direction.w = -cosHalf * slope;
     }
     viewLights.push_back(g);
   }
@@ -147,7 +148,7 @@ std::uint32_t GLRenderer::LightsReaching(const DrawItem& item) const {
     // reach into the cone widened by the angle they span from the light.
     if (l.type == LightType::Spot && distance > item.radius) {
       const float toAxis = std::acos(std::clamp(glm::dot(toItem / distance, l.forward), -1.f, 1.f));
-      if (toAxis > std::acos(l.cosHalf) + std::asin(item.radius / distance)) continue;
+      if (toAxis > l.halfAngle + std::asin(item.radius / distance)) continue;
     }
     mask |= 1u << i;
   }
@@ -193,12 +194,16 @@ GLRenderer::LitVariant* GLRenderer::BuildLit(const LitLook& look, const std::arr
   return litVariants.insert_or_assign(LitKey(look, slots), std::move(variant)).first->second.get();
 }
 
-GLRenderer::LitVariant* GLRenderer::Lit(const LitLook& look, std::uint32_t lights) {
+std::array<int, 3> GLRenderer::SlotsFor(std::uint32_t lights) const {
   std::array<int, 3> slots = {0, 0, 0};
-  if (!look.unlit)
-    for (size_t i = 0; i < viewLights.size(); ++i)
-      if (lights & (1u << i)) ++slots[static_cast<size_t>(KindIndex(viewLights[i].type))];
+  for (size_t i = 0; i < viewLights.size(); ++i)
+    if (lights & (1u << i)) ++slots[static_cast<size_t>(KindIndex(viewLights[i].type))];
   for (int& c : slots) c = LightSlots(c);
+  return slots;
+}
+
+GLRenderer::LitVariant* GLRenderer::Lit(const LitLook& look, std::uint32_t lights) {
+  const std::array<int, 3> slots = look.unlit ? std::array<int, 3>{0, 0, 0} : SlotsFor(lights);
   auto found = litVariants.find(LitKey(look, slots));
   LitVariant* v = nullptr;
   if (found != litVariants.end()) {
@@ -218,21 +223,18 @@ GLRenderer::LitVariant* GLRenderer::Lit(const LitLook& look, std::uint32_t light
     v->pass = cameraPass;
     v->lightsSet = false;
   }
-  if (!look.unlit) UploadLights(*v, lights);
+  if (!look.unlit) UploadLights(*v, lights, slots);
   return v;
 }
 
-void GLRenderer::UploadLights(LitVariant& variant, std::uint32_t mask) {
+void GLRenderer::UploadLights(LitVariant& variant, std::uint32_t mask, const std::array<int, 3>& slots) {
   if (variant.lightsSet && mask == variant.lights) return;
   constexpr int kSlots = RenderQueue::MAX_LIGHTS * 3;  // each kind padded to at most MAX_LIGHTS
   glm::vec4 position[kSlots];
   glm::vec4 direction[kSlots];
   glm::vec4 color[kSlots];
-  int counts[3] = {0, 0, 0};
-  for (size_t i = 0; i < viewLights.size(); ++i)
-    if (mask & (1u << i)) ++counts[KindIndex(viewLights[i].type)];
-  int next[3] = {0, LightSlots(counts[0]), LightSlots(counts[0]) + LightSlots(counts[1])};
-  const int total = next[2] + LightSlots(counts[2]);
+  int next[3] = {0, slots[0], slots[0] + slots[1]};
+  const int total = next[2] + slots[2];
   // Padding: no colour for directional slots, out of range for the others.
   for (int k = 0; k < total; ++k) {
     const bool directionalSlot = k < next[1];

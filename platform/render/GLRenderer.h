@@ -65,7 +65,9 @@ class GLRenderer final : public Renderer {
   struct LitVariant;
   void PrepareLights(const RenderQueue& queue);
   std::uint32_t LightsReaching(const DrawItem& item) const;
-  void UploadLights(LitVariant& variant, std::uint32_t mask);
+  // The variant's slots for the lights of a mask: directional, point and spot, each padded.
+  std::array<int, 3> SlotsFor(std::uint32_t lights) const;
+  void UploadLights(LitVariant& variant, std::uint32_t mask, const std::array<int, 3>& slots);
   void Release();
 
   Window* window;
@@ -103,7 +105,7 @@ class GLRenderer final : public Renderer {
     LightType type;
     float range;
     glm::vec3 forward;  // the way it shines
-    float cosHalf;      // of a spot's half angle
+    float halfAngle;    // a spot's, in radians
   };
   std::vector<GpuLight> viewLights;  // of the camera being drawn, directional first
 

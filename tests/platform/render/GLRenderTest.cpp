@@ -31,17 +31,44 @@ float Brightness(const Image& img, int x, int y) {
   return c.r + c.g + c.b;
 }
 
-// Draws real frames offscreen when a display is there (Xvfb in CI); skipped without one.
-TEST_F(RenderFixture, OffscreenFrameShowsClearColourLightingWeaponCameraAndUi) {
+// The largest difference of one channel of one pixel.
+int WorstDifference(const Image& a, const Image& b) {
+  int worst = 0;
+  for (size_t i = 0; i < a.rgba.size() && i < b.rgba.size(); ++i)
+    worst = std::max(worst, std::abs(static_cast<int>(a.rgba[i]) - static_cast<int>(b.rgba[i])));
+  return worst;
+}
+
+// Draws real frames offscreen when a display is there (Xvfb in CI); the tests skip without one.
+class GLFrameTest : public RenderFixture {
+ protected:
+  ~GLFrameTest() override {
+    gl.reset();  // before its window's context goes
+    window.reset();
+  }
+  // False without a GL context, error saying why.
+  bool OpenWindow() {
+    WindowConfig config;
+    config.hidden = true;
+    config.size = {64, 64};
+    window = Window::Open(config, error);
+    return window != nullptr;
+  }
+  // The GL renderer takes the null one's place, drawing into a target of this size.
+  bool StartRenderer(glm::ivec2 target) {
+    renderer.reset();
+    gl = std::make_unique<GLRenderer>(*window, target);
+    return gl->Init(error);
+  }
+
   std::string error;
-  WindowConfig config;
-  config.hidden = true;
-  config.size = {64, 64};
-  auto window = Window::Open(config, error);
-  if (!window) GTEST_SKIP() << "no GL context: " << error;
-  renderer.reset();  // the GL renderer takes the null one's place
-  auto gl = std::make_unique<GLRenderer>(*window, glm::ivec2(96, 64));
-  ASSERT_TRUE(gl->Init(error)) << error;
+  std::unique_ptr<Window> window;
+  std::unique_ptr<GLRenderer> gl;
+};
+
+TEST_F(GLFrameTest, OffscreenFrameShowsClearColourLightingWeaponCameraAndUi) {
+  if (!OpenWindow()) GTEST_SKIP() << "no GL context: " << error;
+  ASSERT_TRUE(StartRenderer({96, 64})) << error;
   Renderer::ambientLight = Color(0.f);
 
   Camera* cam = MakeCamera({0, 0, 0}, {0, 0, 0}, 60.f);
@@ -96,25 +123,15 @@ TEST_F(RenderFixture, OffscreenFrameShowsClearColourLightingWeaponCameraAndUi) {
   EXPECT_NEAR(frame.Pixel(20, 4).b, 0.6f, 0.01f) << "outside the UI clip";
   EXPECT_EQ(gl->stats().cameras, 2);
   EXPECT_EQ(gl->stats().meshesDrawn, 2);
-
-  gl.reset();
-  window.reset();
   Renderer::ambientLight = Color(0.22f, 0.22f, 0.25f, 1.f);
 }
 
 
 // Objects that share a mesh and material go out as one instanced call; the pixels must be those
 // of one call per object, colours, mirroring, textures and per-object light sets included.
-TEST_F(RenderFixture, InstancedDrawsMatchOneCallPerObject) {
-  std::string error;
-  WindowConfig config;
-  config.hidden = true;
-  config.size = {64, 64};
-  auto window = Window::Open(config, error);
-  if (!window) GTEST_SKIP() << "no GL context: " << error;
-  renderer.reset();
-  auto gl = std::make_unique<GLRenderer>(*window, glm::ivec2(128, 96));
-  ASSERT_TRUE(gl->Init(error)) << error;
+TEST_F(GLFrameTest, InstancedDrawsMatchOneCallPerObject) {
+  if (!OpenWindow()) GTEST_SKIP() << "no GL context: " << error;
+  ASSERT_TRUE(StartRenderer({128, 96})) << error;
 
   Camera* cam = MakeCamera({0, 2, -6}, {15, 0, 0}, 60.f);
   cam->clearFlags = CameraClearFlags::SolidColor;
@@ -158,30 +175,19 @@ TEST_F(RenderFixture, InstancedDrawsMatchOneCallPerObject) {
   EXPECT_LT(batchedCalls, 13);
   EXPECT_EQ(gl->stats().meshesDrawn, 13);
 
-  int worst = 0, lit = 0;
-  for (size_t i = 0; i < single.rgba.size(); ++i)
-    worst = std::max(worst, std::abs(static_cast<int>(batched.rgba[i]) - static_cast<int>(single.rgba[i])));
+  const int worst = WorstDifference(batched, single);
+  int lit = 0;
   for (int y = 0; y < single.height; ++y)
     for (int x = 0; x < single.width; ++x) lit += Brightness(single, x, y) > 0.5f;
   EXPECT_LE(worst, 1) << "instanced and single draws differ";
   EXPECT_GT(lit, single.width * single.height / 4) << "the scene is in view";
-
-  gl.reset();
-  window.reset();
 }
 
 // A material without a highlight takes a variant that leaves the highlight out: the same pixels
 // as one with a highlight too faint to show, and darker than a shiny one where the lights glint.
-TEST_F(RenderFixture, MatteMaterialsLoseOnlyTheirHighlight) {
-  std::string error;
-  WindowConfig config;
-  config.hidden = true;
-  config.size = {64, 64};
-  auto window = Window::Open(config, error);
-  if (!window) GTEST_SKIP() << "no GL context: " << error;
-  renderer.reset();
-  auto gl = std::make_unique<GLRenderer>(*window, glm::ivec2(96, 96));
-  ASSERT_TRUE(gl->Init(error)) << error;
+TEST_F(GLFrameTest, MatteMaterialsLoseOnlyTheirHighlight) {
+  if (!OpenWindow()) GTEST_SKIP() << "no GL context: " << error;
+  ASSERT_TRUE(StartRenderer({96, 96})) << error;
 
   Camera* cam = MakeCamera({0, 1.5f, -4}, {15, 0, 0}, 60.f);
   cam->clearFlags = CameraClearFlags::SolidColor;
@@ -213,9 +219,8 @@ TEST_F(RenderFixture, MatteMaterialsLoseOnlyTheirHighlight) {
   const Image matte = frame(0.f);
   const Image faint = frame(1e-6f);
   const Image shiny = frame(1.f);
-  int worst = 0, brighter = 0, lit = 0;
-  for (size_t i = 0; i < matte.rgba.size(); ++i)
-    worst = std::max(worst, std::abs(static_cast<int>(matte.rgba[i]) - static_cast<int>(faint.rgba[i])));
+  const int worst = WorstDifference(matte, faint);
+  int brighter = 0, lit = 0;
   for (int y = 0; y < matte.height; ++y)
     for (int x = 0; x < matte.width; ++x) {
       lit += Brightness(matte, x, y) > 0.3f;
@@ -224,9 +229,6 @@ TEST_F(RenderFixture, MatteMaterialsLoseOnlyTheirHighlight) {
   EXPECT_LE(worst, 1) << "the matte variant lights differently";
   EXPECT_GT(lit, matte.width * matte.height / 4) << "the scene is in view and lit";
   EXPECT_GT(brighter, 20) << "no highlight on the shiny surfaces";
-
-  gl.reset();
-  window.reset();
 }
 
 }  // namespace
