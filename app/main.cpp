@@ -24,7 +24,7 @@
 #include "platform/res/Templates.h"
 #include "platform/ui/EventSystem.h"
 #include "progress/VPreferences.h"
-#include "weapon/GameBase.h"
+#include "progress/GameBase.h"
 
 namespace {
 

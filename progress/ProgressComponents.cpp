@@ -1,7 +1,10 @@
 #include "progress/ProgressComponents.h"
 
 #include "platform/core/ComponentRegistry.h"
+#include "platform/res/DataAsset.h"
 #include "platform/ui/UiComponents.h"
+#include "progress/GameBase.h"
+#include "progress/Setting.h"
 #include "progress/ScrollStepWithButton.h"
 #include "progress/VButton.h"
 #include "progress/VButtonSwitch.h"
@@ -13,6 +16,9 @@ namespace tenring {
 
 void RegisterProgressComponents() {
   tr::ui::RegisterUiComponents();
+  tr::AssetCache::Register<GameBase>("GameBase");
+  tr::AssetCache::Register<DataBase>("DataBase");
+  tr::ComponentRegistry::Register<Setting>("Setting");
   tr::ComponentRegistry::Register<VButton>("VButton");
   tr::ComponentRegistry::Register<VButtonSwitch>("VButtonSwitch");
   tr::ComponentRegistry::Register<VTextValue>("VTextValue");

@@ -5,7 +5,7 @@
 #include "platform/res/DataAsset.h"
 #include "platform/rx/ReactiveValue.h"
 #include "progress/DataSave.h"
-#include "weapon/GameBase.h"
+#include "progress/GameBase.h"
 
 namespace tenring {
 

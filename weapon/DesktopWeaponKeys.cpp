@@ -2,7 +2,7 @@
 
 #include "platform/input/Input.h"
 #include "range/VSound.h"
-#include "weapon/GameBase.h"
+#include "progress/GameBase.h"
 #include "weapon/GameMode.h"
 
 namespace tenring {

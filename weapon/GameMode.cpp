@@ -22,7 +22,7 @@
 #include "range/VSound.h"
 #include "ui/VAnimatorEvent.h"
 #include "ui/VStateAnimator.h"
-#include "weapon/GameBase.h"
+#include "progress/GameBase.h"
 #include "weapon/HandsManager.h"
 
 namespace tenring {

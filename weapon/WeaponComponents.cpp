@@ -2,10 +2,7 @@
 
 #include "controls/TouchPadWeapon.h"
 #include "platform/core/ComponentRegistry.h"
-#include "platform/res/DataAsset.h"
-#include "progress/Setting.h"
 #include "weapon/DesktopWeaponKeys.h"
-#include "weapon/GameBase.h"
 #include "weapon/GameMode.h"
 #include "weapon/HandsManager.h"
 #include "weapon/Weapon.h"
@@ -13,9 +10,6 @@
 namespace tenring {
 
 void RegisterWeaponComponents() {
-  tr::AssetCache::Register<GameBase>("GameBase");
-  tr::AssetCache::Register<DataBase>("DataBase");
-  tr::ComponentRegistry::Register<Setting>("Setting");
   tr::ComponentRegistry::Register<Weapon>("Weapon");
   tr::ComponentRegistry::Register<GameMode>("GameMode");
   tr::ComponentRegistry::Register<HandsManager>("HandsManager");

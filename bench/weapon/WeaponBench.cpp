@@ -20,7 +20,7 @@
 #include "platform/ui/Screen.h"
 #include "range/VSound.h"
 #include "ui/VAnimatorEvent.h"
-#include "weapon/GameBase.h"
+#include "progress/GameBase.h"
 #include "weapon/GameMode.h"
 
 namespace {

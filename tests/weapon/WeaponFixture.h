@@ -19,7 +19,7 @@
 #include "tests/support/Harness.h"
 #include "ui/VAnimatorEvent.h"
 #include "ui/VStateAnimator.h"
-#include "weapon/GameBase.h"
+#include "progress/GameBase.h"
 #include "weapon/GameMode.h"
 
 namespace tenring::test {

@@ -1,4 +1,4 @@
-#include "weapon/GameBase.h"
+#include "progress/GameBase.h"
 
 #include "platform/core/Log.h"
 
