@@ -3,7 +3,8 @@
 namespace tenring {
 
 // Registers the shared widgets (buttons, switches, value texts, paged lists, pooled items,
-// toasts) and the engine's UI types they sit on. Safe to call more than once.
+// toasts), the progress holder and its assets, and the engine's UI types they sit on; hands the
+// sound setting to the sound manager. Safe to call more than once.
 void RegisterProgressComponents();
 
 }  // namespace tenring

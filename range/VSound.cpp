@@ -1,7 +1,6 @@
 #include "range/VSound.h"
 
 #include "platform/core/ComponentRegistry.h"
-#include "progress/VPreferences.h"
 
 namespace tenring {
 
@@ -48,7 +47,7 @@ VSound::VAudioSource VSound::AddSound(const std::string& clipName, bool destroy)
   }
   sound->ID = id;
   // Muted from the first frame: the setting's subscription only starts with the next frame.
-  source->SetMute(!VPreferences::soundEnabled().Value());
+  source->SetMute(!SoundEnabled().Value());
   clips.push_back({id, clipName, clip, source->SelfAs<tr::AudioSource>(), destroy});
   return clips.back();
 }
@@ -104,8 +103,13 @@ void VSound::DestroyAllSounds() {
   clips = std::move(kept);
 }
 
+tr::rx::ReactiveValue<bool>& VSound::SoundEnabled() {
+  static tr::rx::ReactiveValue<bool> alwaysOn{true};
+  return soundSetting ? soundSetting() : alwaysOn;
+}
+
 void VSound::OnStart() {
-  VPreferences::soundEnabled()
+  SoundEnabled()
       .Subscribe([this](bool on) {
         for (auto& entry : clips)
           if (entry.id == ID)

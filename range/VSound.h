@@ -6,13 +6,15 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
+#include "platform/rx/ReactiveValue.h"
 
 namespace tenring {
 
 // Every sound of the game, played by clip name. Each clip gets sound objects of its own (an
 // object with one audio source and one VSound), kept in a registry and reused: a unique sound
 // restarts on its one source, a non-unique one takes an idle source of the clip or a new one.
-// Every sound object is muted while the sound setting is off.
+// Every sound object is muted while the sound setting is off; the setting's owner hands it in
+// through BindSoundSetting at start-up (until then sound is on).
 class VSound : public tr::Component {
  public:
   static inline const std::string RESOURCES_SOUND_PATH = "sound";
@@ -40,7 +42,15 @@ class VSound : public tr::Component {
   static void StopAllSounds();
   static void DestroyAllSounds();
 
+  // The sound setting every sound object follows: a function returning the process-wide flag.
+  using SoundSetting = tr::rx::ReactiveValue<bool>& (*)();
+  static void BindSoundSetting(SoundSetting setting) { soundSetting = setting; }
+
   void OnStart() override;
+
+ private:
+  static inline SoundSetting soundSetting = nullptr;
+  static tr::rx::ReactiveValue<bool>& SoundEnabled();
 };
 
 }  // namespace tenring

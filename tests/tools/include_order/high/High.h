@@ -1,0 +1,4 @@
+#pragma once
+#include "low/Low.h"
+#include "platform/Engine.h"
+#include <vector>
