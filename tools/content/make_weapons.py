@@ -2,13 +2,14 @@
 """Writes the eight weapon templates, their animation clips and controllers, the spent-shell
 template and the texture recipes the models use.
 
-Run from the repository root: python3 tools/content/make_weapons.py
+Run from the repository root: python3 tools/content/make_weapons.py [--out DIR] (default assets/)
 Every model is built from primitives here, so that a change of proportion is one number and the
 animations always key the same rest poses the models are built in. The output is deterministic.
 
 Model space: left-handed, Y up, barrel along +Z, the weapon's right side is +X; one unit is about
 0.17 m. A pistol is about 1.2 units long, the submachine guns 2.2-2.4, the rifles 3.8-4.0.
 """
+import argparse
 import json
 import math
 import os
@@ -1262,6 +1263,10 @@ WEAPONS = [wp_01, wp_02, wp_03, wp_04, wp_05, wp_06, wp_07, wp_08]
 
 
 def main():
+    global ASSETS
+    ap = argparse.ArgumentParser(description="Writes the weapon models, clips and controllers.")
+    ap.add_argument("--out", default=ASSETS, help="the asset folder to write into")
+    ASSETS = ap.parse_args().out
     for name, fields in TEXTURES.items():
         write("textures/%s.json" % name, {"type": "GeneratedTexture", "fields": fields})
     for make in WEAPONS:

@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Writes assets/scenes/workbench.json: the weapon on the workbench with the edit-mode controls.
 
-Run from the repository root: python3 tools/content/make_workbench.py
+Run from the repository root: python3 tools/content/make_workbench.py [--out DIR] (default assets/)
 The scene is data; this script only saves typing out the UI rectangles by hand.
 """
+import argparse
 import json
 import os
 
@@ -220,7 +221,12 @@ def scene():
 
 
 def main():
-    root = os.path.join(os.path.dirname(__file__), "..", "..", "assets")
+    ap = argparse.ArgumentParser(description="Writes the workbench scene.")
+    ap.add_argument("--out", default=os.path.join(os.path.dirname(__file__), "..", "..", "assets"),
+                    help="the asset folder to write into")
+    root = ap.parse_args().out
+    os.makedirs(os.path.join(root, "scenes"), exist_ok=True)
+    os.makedirs(os.path.join(root, "textures"), exist_ok=True)
     with open(os.path.join(root, "scenes", "workbench.json"), "w", encoding="utf-8") as f:
         json.dump(scene(), f, indent=1, ensure_ascii=False)
         f.write("\n")
