@@ -101,7 +101,7 @@ void GameMode::OnDisable() {
 }
 
 void GameMode::rx() {
-  VButton::onClick
+  VButton::onClick()
       .Where([](VButton* b) { return b->nameObject == "reload_edit" || b->nameObject == "reload_fire"; })
       .Subscribe([this](VButton*) { OnReloadButton(); })
       .AddTo(disEnable);
@@ -343,7 +343,7 @@ void GameMode::SetLoadedCartridges(int value) {
 }
 
 void GameMode::OnNextAnimationEvent(const char* name, std::function<void()> action, tr::rx::SubscriptionBag& bag) {
-  VAnimatorEvent::eventAnima.AsObservable()
+  VAnimatorEvent::eventAnima()
       .Where([name](const std::string& e) { return e == name; })
       .First()
       .Subscribe([action = std::move(action)](const std::string&) { action(); })
@@ -395,7 +395,7 @@ void GameMode::OnReloadButton() {
     if (balance < cost) {
       const int reward = s && s->db ? s->db->coinForAds : 0;
       VAdsPopup::Init(1, reward, cost, balance);
-      VAdsPopup::eventOk.AsObservable()
+      VAdsPopup::eventOk()
           .First()
           .Subscribe([reward](tr::rx::Unit) {
             if (Setting* holder = Setting::Instance()) {

@@ -227,7 +227,7 @@ TEST_F(WeaponTest, FireModeReloadPaysOrOffersAnAdvert) {
   EXPECT_TRUE(game->isCanReload.Value()) << "no reload without coins";
   EXPECT_EQ(game->ammo.Value(), 3);
 
-  VAdsPopup::eventOk.OnNext({});
+  VAdsPopup::Confirm();
   EXPECT_EQ(setting->COIN.Value(), 105);
   EXPECT_EQ(Reports(Q::VideoAds), 1);
   Run(1);

@@ -3,6 +3,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/RectTransform.h"
 #include "progress/VButton.h"
 #include "tests/weapon/WeaponFixture.h"
 
@@ -44,7 +45,7 @@ TEST(Workbench, EveryWeaponFiresRunsDryAndReloadsThroughItsAnimation) {
     // Pull until the practice magazine is empty and one more pull clicks.
     SoundLog sounds;
     int shells = 0, pulls = 0;
-    auto countShells = VAnimatorEvent::eventAnima.AsObservable().Subscribe([&](const std::string& e) {
+    auto countShells = VAnimatorEvent::eventAnima().Subscribe([&](const std::string& e) {
       shells += e == "shell";
     });
     while (sounds.Count("atch_mag_empty") == 0 && pulls < 200) {
@@ -64,7 +65,9 @@ TEST(Workbench, EveryWeaponFiresRunsDryAndReloadsThroughItsAnimation) {
     EXPECT_EQ(sounds.Count("atch_mag_empty"), 1);
     EXPECT_GE(shells, w.ammo) << "the shot clip sends one shell event per shot";
 
-    VButton::GetButton("reload_edit", 0)->onClick.OnNext(VButton::GetButton("reload_edit", 0));
+    auto* reload = VButton::GetButton("reload_edit", 0)->GetComponent<tr::ui::RectTransform>();
+    h.Click(tr::Input::MOUSE_LEFT, reload->LocalPointToScreenPoint({0.f, 0.f}));
+    sounds.Poll();
     EXPECT_FALSE(game->isCanReload.Value());
     for (int f = 0; f < 240 && !game->isCanReload.Value(); ++f) {
       h.Step();
