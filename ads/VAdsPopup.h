@@ -6,7 +6,7 @@
 namespace tenring {
 
 // The offer to watch an advert for coins. The popup itself comes with the adverts; until then an
-// offer is remembered and never confirmed.
+// offer is remembered and confirmed only by whoever stands in for the popup.
 class VAdsPopup {
  public:
   struct Offer {
@@ -17,14 +17,22 @@ class VAdsPopup {
     bool operator==(const Offer&) const = default;
   };
 
-  static inline tr::rx::Subject<tr::rx::Unit> eventOk;  // the advert's reward arrived
-  static inline tr::rx::SubscriptionBag disPopup;      // the offer's listeners
-  static inline tr::rx::Subject<Offer> offered;        // every offer shown
+  // The advert's reward arrived (or a purchase was confirmed).
+  static tr::rx::Observable<tr::rx::Unit> eventOk() { return confirmations.AsObservable(); }
+  // Every offer shown.
+  static tr::rx::Observable<Offer> offered() { return offers.AsObservable(); }
+  static inline tr::rx::SubscriptionBag disPopup;  // the offer's listeners
 
   static void Init(int num, int reward, int cost, int coin) {
     disPopup.Clear();
-    offered.OnNext({num, reward, cost, coin});
+    offers.OnNext({num, reward, cost, coin});
   }
+  // What the popup does when the player's yes has paid off: the offer's listeners hear eventOk.
+  static void Confirm() { confirmations.OnNext(); }
+
+ private:
+  static inline tr::rx::Subject<tr::rx::Unit> confirmations;
+  static inline tr::rx::Subject<Offer> offers;
 };
 
 }  // namespace tenring

@@ -88,7 +88,7 @@ void VButton::OnButtonClick() {
     NextState();
     return;
   }
-  onClick.OnNext(this);
+  clicks.OnNext(this);
 }
 
 void VButton::Fields(tr::FieldVisitor& f) {

@@ -34,7 +34,7 @@ class VButton : public tr::Component, public tr::ui::IPointerClickHandler, publi
   tr::Color startColor{1.f};    // the image's colour when first looked up
 
   // Every published click of every button.
-  static inline tr::rx::Subject<VButton*> onClick;
+  static tr::rx::Observable<VButton*> onClick() { return clicks.AsObservable(); }
   // Buttons found by GetButton.
   static inline std::vector<tr::Ref<VButton>> listObject;
 
@@ -64,6 +64,7 @@ class VButton : public tr::Component, public tr::ui::IPointerClickHandler, publi
   tr::Event<>::ScopedConnection btnConnection;
 
  private:
+  static inline tr::rx::Subject<VButton*> clicks;  // published by OnButtonClick only
   tr::Ref<tr::ui::Image> m_image;
   bool imageLooked = false;
 };

@@ -59,7 +59,7 @@ tr::ui::Text* VItem::GetText(std::string_view name) { return Find(name, &Res::tx
 tr::ui::Button* VItem::GetBtn(std::string_view name) { return Find(name, &Res::btn, "Button"); }
 
 void VItem::DestroyItem() {
-  destroyEvent.OnNext(this);
+  removals.OnNext(this);
   if (!IsDestroyed()) tr::Destroy(static_cast<tr::Component*>(this));
 }
 

@@ -39,7 +39,7 @@ class VItem : public tr::Component {
   std::vector<Res> res;
 
   // Items announce their own removal here (the pool listens).
-  static inline tr::rx::Subject<VItem*> destroyEvent;
+  static tr::rx::Observable<VItem*> destroyEvent() { return removals.AsObservable(); }
 
   tr::ui::RectTransform* GetRect(std::string_view name);
   tr::ui::Image* GetImage(std::string_view name);
@@ -63,6 +63,7 @@ class VItem : public tr::Component {
   }
 
  private:
+  static inline tr::rx::Subject<VItem*> removals;  // published by DestroyItem only
   template <class T>
   T* Find(std::string_view name, tr::Ref<T> Res::*member, const char* kind);
 };

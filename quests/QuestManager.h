@@ -17,14 +17,17 @@ class QuestManager {
 
   // Every report, in order. The quest book is its listener once quests exist; until then the
   // reports go nowhere else.
-  static inline tr::rx::Subject<Report> reported;
+  static tr::rx::Observable<Report> reported() { return reports.AsObservable(); }
 
   static void RegisterProgress(QuestType questType, int questParam, int progressDelta) {
-    reported.OnNext({questType, questParam, progressDelta});
+    reports.OnNext({questType, questParam, progressDelta});
   }
   static void RegisterProgress(QuestType questType, int progressDelta) {
     RegisterProgress(questType, -1, progressDelta);
   }
+
+ private:
+  static inline tr::rx::Subject<Report> reports;  // published by RegisterProgress only
 };
 
 }  // namespace tenring

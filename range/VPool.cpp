@@ -20,7 +20,7 @@ VPool::Pool* Find(std::string_view name) {
 void VPool::OnCreate() {
   poolList.clear();
   for (Pool& pool : poolSetupList) poolList.push_back(&pool);
-  VItem::destroyEvent.Subscribe([](VItem* item) { RemoveItem(item, false); }).AddTo(this);
+  VItem::destroyEvent().Subscribe([](VItem* item) { RemoveItem(item, false); }).AddTo(this);
   if (timeAutoClearPool > 0.f)
     tr::rx::Interval(CLEAR_PERIOD).Subscribe([this](std::int64_t) { ClearNotUseItemPool(); }).AddTo(this);
 }

@@ -5,7 +5,7 @@
 namespace tenring {
 
 void VAnimatorEvent::SendEvent(std::string nameEvent) {
-  eventAnima.OnNext(std::move(nameEvent));
+  events.OnNext(std::move(nameEvent));
 }
 
 void VAnimatorEvent::OnAnimationEvent(std::string_view function, std::string_view stringParameter) {

@@ -14,7 +14,7 @@ namespace tenring {
 class VAnimatorEvent : public tr::Component, public tr::AnimationEventReceiver {
  public:
   // Shared by the whole process, whichever object sent the event.
-  static inline tr::rx::Subject<std::string> eventAnima;
+  static tr::rx::Observable<std::string> eventAnima() { return events.AsObservable(); }
 
   // Publishes nameEvent on eventAnima at once.
   static void SendEvent(std::string nameEvent);
@@ -22,6 +22,9 @@ class VAnimatorEvent : public tr::Component, public tr::AnimationEventReceiver {
   // A clip's {"function": "SendEvent", "stringParameter": name} arrives here; other functions are
   // for other receivers on the object.
   void OnAnimationEvent(std::string_view function, std::string_view stringParameter) override;
+
+ private:
+  static inline tr::rx::Subject<std::string> events;  // published by SendEvent only
 };
 
 }  // namespace tenring

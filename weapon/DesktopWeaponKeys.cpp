@@ -14,7 +14,7 @@ void DesktopWeaponKeys::OnUpdate() {
   if (tr::Input::GetKeyUp(tr::Key::Space)) game->ReleaseShot();
   // A reload waits for the events of the weapon in use; changing weapon meanwhile would leave it
   // waiting for good, so the keys wait for the reload instead.
-  if (!game->isCanReload.Value()) return;
+  if (!game->isCanReload().Value()) return;
   const int count = static_cast<int>(game->weaponList.size());
   for (int i = 0; i < 8 && i < count; ++i) {
     if (!tr::Input::GetKeyDown(static_cast<tr::Key>(static_cast<int>(tr::Key::Digit1) + i))) continue;

@@ -1,6 +1,8 @@
 #pragma once
+#include <array>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -17,6 +19,10 @@
 #include "platform/ui/EventHandlers.h"
 #include "weapon/PartModel.h"
 #include "weapon/Weapon.h"
+
+namespace tr::ui {
+class Image;
+}  // namespace tr::ui
 
 namespace tenring {
 
@@ -71,27 +77,26 @@ class GameMode : public tr::Component, public tr::Tracked<GameMode> {
   std::vector<BulletCost> bulletCostList;
   std::vector<BulletCost> bulletCost2List;
 
-  // ---- state ----
-  tr::Ref<Weapon> currentWeapon;
-  tr::rx::ReactiveValue<int> ammo{0};
+  // ---- state others write: the practice magazine, the finger on the trigger, the mode ----
   tr::rx::ReactiveValue<int> ammoFake{0};
-  std::unordered_map<const Weapon*, int> ammoCache;
-  tr::rx::ReactiveValue<float> triggerPush{0.f};
   tr::rx::ReactiveValue<bool> isTrigger{false};
-  tr::rx::ReactiveValue<bool> isCanReload{true};
   tr::rx::ReactiveValue<bool> isEditMode{true};
-  tr::rx::ReactiveValue<bool> isEditPart{false};
-  tr::rx::ReactiveValue<bool> isMagazine{false};
-  tr::rx::ReactiveValue<int> numEquipSilencer{0};
-  tr::rx::ReactiveValue<int> numEquipLaser{0};
-  tr::rx::ReactiveValue<int> numEquipScope{0};
-  tr::rx::ReactiveValue<bool> isLaser{false};
-  tr::rx::ReactiveValue<bool> isLight{false};
-  glm::vec3 editModeReloadLocalPosition{0.f};
 
-  tr::rx::SubscriptionBag disShot;      // the automatic-fire stream
-  tr::rx::SubscriptionBag disAnimator;  // the pending reload-event handlers
-  tr::rx::SubscriptionBag disTrigger;   // the trigger-travel ticker
+  // ---- state only the game mode writes ----
+  Weapon* currentWeapon() const { return m_currentWeapon.Get(); }
+  const tr::rx::ReactiveValue<int>& ammo() const { return m_ammo; }
+  // Fire-mode cartridges by weapon index, from each weapon's first use since the component was enabled.
+  const std::unordered_map<int, int>& ammoCache() const { return m_ammoCache; }
+  const tr::rx::ReactiveValue<float>& triggerPush() const { return m_triggerPush; }
+  const tr::rx::ReactiveValue<bool>& isCanReload() const { return m_isCanReload; }
+  const tr::rx::ReactiveValue<bool>& isEditPart() const { return m_isEditPart; }
+  const tr::rx::ReactiveValue<bool>& isMagazine() const { return m_isMagazine; }
+  const tr::rx::ReactiveValue<int>& numEquipSilencer() const { return m_numEquipSilencer; }
+  const tr::rx::ReactiveValue<int>& numEquipLaser() const { return m_numEquipLaser; }
+  const tr::rx::ReactiveValue<int>& numEquipScope() const { return m_numEquipScope; }
+  const tr::rx::ReactiveValue<bool>& isLaser() const { return m_isLaser; }
+  const tr::rx::ReactiveValue<bool>& isLight() const { return m_isLight; }
+  glm::vec3 editModeReloadLocalPosition() const { return m_editModeReloadLocalPosition; }
 
   void Fields(tr::FieldVisitor& f) override;
   void OnEnable() override;
@@ -138,18 +143,51 @@ class GameMode : public tr::Component, public tr::Tracked<GameMode> {
   std::string KindPrefix() const;
 
  private:
+  static constexpr std::array<std::string_view, 2> RELOAD_BUTTONS{"reload_edit", "reload_fire"};
+
   void rx();
+  // The image of the first button with this name, or nullptr.
+  static tr::ui::Image* ButtonImage(std::string_view name);
+  // Runs handler on every event until the component is disabled.
+  void ConnectWhileEnabled(tr::Event<const tr::ui::PointerEventData&>& event, void (GameMode::*handler)());
+
+  // ---- handlers of the subscriptions ----
   void TriggerTravel(bool pressed);
+  void OnTriggerPush(float value);
+  void ShowReloadLock(bool canReload);
   void ShowAmmo(const char* textName, int value);
+  void OnMagazineChange(bool fitted);
+  void HoldWeaponStillWhileReloading();
+
+  void DropHammer();
+  void CockHammer();
   // The cartridges of the magazine in use: the practice one in edit mode, the weapon's otherwise.
   int LoadedCartridges() const;
   void SetLoadedCartridges(int value);
   // Runs action on the next animation event of this name, until bag is cleared.
   static void OnNextAnimationEvent(const char* name, std::function<void()> action, tr::rx::SubscriptionBag& bag);
   void DropMagazine();
-  void OnMagazineChange(bool fitted);
+
+  tr::Ref<Weapon> m_currentWeapon;
+  int currentWeaponIndex = -1;  // the key of the current weapon in the cartridge cache
+  tr::rx::ReactiveValue<int> m_ammo{0};
+  std::unordered_map<int, int> m_ammoCache;
+  tr::rx::ReactiveValue<float> m_triggerPush{0.f};
+  tr::rx::ReactiveValue<bool> m_isCanReload{true};
+  tr::rx::ReactiveValue<bool> m_isEditPart{false};
+  tr::rx::ReactiveValue<bool> m_isMagazine{false};
+  tr::rx::ReactiveValue<int> m_numEquipSilencer{0};
+  tr::rx::ReactiveValue<int> m_numEquipLaser{0};
+  tr::rx::ReactiveValue<int> m_numEquipScope{0};
+  tr::rx::ReactiveValue<bool> m_isLaser{false};
+  tr::rx::ReactiveValue<bool> m_isLight{false};
+  glm::vec3 m_editModeReloadLocalPosition{0.f};
+
+  tr::rx::SubscriptionBag disShot;      // the automatic-fire stream
+  tr::rx::SubscriptionBag disAnimator;  // the pending reload-event handlers
+  tr::rx::SubscriptionBag disTrigger;   // the trigger-travel ticker
+  tr::rx::SubscriptionBag disEnable;    // everything else that ends when the component is disabled
   std::vector<tr::Event<const tr::ui::PointerEventData&>::ScopedConnection> shotConnections;
-  tr::rx::SubscriptionBag disEnable;  // everything else that ends when the component is disabled
 };
 
 }  // namespace tenring

@@ -71,8 +71,9 @@ struct ButtonGrid : Screen {
       centres.push_back(glm::vec2(960.f, 540.f) + at);
     }
     for (int i = 0; i < 19; ++i)
-      listeners.push_back(tenring::VButton::onClick.Subscribe([this](tenring::VButton* b) { heard += b->id >= 0; }));
-    listeners.push_back(tenring::VButton::onClick.Subscribe([this](tenring::VButton*) {
+      listeners.push_back(
+          tenring::VButton::onClick().Subscribe([this](tenring::VButton* b) { heard += b->id >= 0; }));
+    listeners.push_back(tenring::VButton::onClick().Subscribe([this](tenring::VButton*) {
       lastHeard = Clock::now();
       ++heard;
     }));

@@ -90,7 +90,7 @@ TEST_F(SettingsSceneTest, ListPagesRightAndItsItemsPublishTheirIds) {
 
 TEST_F(SettingsSceneTest, PanelSlidesOutAndBackByState) {
   RecordClicks();
-  auto close = tenring::VButton::onClick.Subscribe([](tenring::VButton* b) {
+  auto close = tenring::VButton::onClick().Subscribe([](tenring::VButton* b) {
     if (b->nameObject == "settings_close") tenring::VUIAnimator::SetState("settings", 1);
   });
   auto* panel = On<tenring::VUIAnimator>("SettingsPanel");

@@ -42,7 +42,7 @@ TEST_F(VButtonTest, PlainClickPublishesNameAndIdOnceForEverySubscriber) {
   Load(ImageButton(R"({"nameObject": "shop", "id": 7})"));
   RecordClicks();
   int second = 0;
-  auto other = VButton::onClick.Subscribe([&](VButton*) { ++second; });
+  auto other = VButton::onClick().Subscribe([&](VButton*) { ++second; });
   ClickAt({0, 0});
   ClickAt({400, 0});  // beside the button: nothing
   other.Dispose();

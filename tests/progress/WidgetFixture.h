@@ -33,7 +33,8 @@ class WidgetTest : public ::testing::Test {
   void ClickAt(glm::vec2 reference) { h.Click(tr::Input::MOUSE_LEFT, glm::vec2(960.f, 540.f) + reference); }
   // Records every published click as (name, id).
   void RecordClicks() {
-    clicks = VButton::onClick.Subscribe([this](VButton* b) { published.emplace_back(b->nameObject, b->id); });
+    clicks =
+        VButton::onClick().Subscribe([this](VButton* b) { published.emplace_back(b->nameObject, b->id); });
   }
   template <class T>
   T* On(const std::string& objectName) {

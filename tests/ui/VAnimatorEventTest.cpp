@@ -20,7 +20,7 @@ class VAnimatorEventTest : public ::testing::Test {
  protected:
   void SetUp() override { tenring::RegisterUiAnimationComponents(); }
   void Listen() {
-    VAnimatorEvent::eventAnima.Subscribe([this](const std::string& e) { heard.push_back(e); }).AddTo(bag);
+    VAnimatorEvent::eventAnima().Subscribe([this](const std::string& e) { heard.push_back(e); }).AddTo(bag);
   }
 
   tr::test::Harness h{{.fixedDeltaTime = 1.0 / 16.0}};

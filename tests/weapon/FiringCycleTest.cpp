@@ -15,7 +15,7 @@ using Q = QuestManager::QuestType;
 // Frames at which the practice counter or the real cartridges went down, from now on.
 class ShotTimes {
  public:
-  ShotTimes(tr::rx::ReactiveValue<int>& counter) {
+  explicit ShotTimes(const tr::rx::ReactiveValue<int>& counter) {
     last = counter.Value();
     sub = counter.AsObservable().Subscribe([this](int v) {
       if (v < last) frames.push_back(tr::Time::frameCount());
@@ -40,23 +40,23 @@ TEST_F(WeaponTest, TriggerTravelsInStepsOfTheTickAndLetsGoAtOnce) {
     game->timePushTrigger = c.timePushTrigger;
     game->isTrigger.SetValue(true);
     for (int i = 0; i < c.framesToFull; ++i) {
-      EXPECT_LT(game->triggerPush.Value(), 1.f) << "frame " << i;
+      EXPECT_LT(game->triggerPush().Value(), 1.f) << "frame " << i;
       Run(1);
     }
-    EXPECT_EQ(game->triggerPush.Value(), 1.f);
+    EXPECT_EQ(game->triggerPush().Value(), 1.f);
     EXPECT_FLOAT_EQ(VStateAnimator::FindAnimator("trigger")->stateValue.Value(), 1.f);
     game->isTrigger.SetValue(false);
-    EXPECT_EQ(game->triggerPush.Value(), 0.f) << "a release is immediate";
+    EXPECT_EQ(game->triggerPush().Value(), 0.f) << "a release is immediate";
     Run(20);
   }
-  EXPECT_FLOAT_EQ(game->triggerPush.Value(), 0.f);
+  EXPECT_FLOAT_EQ(game->triggerPush().Value(), 0.f);
 }
 
 TEST_F(WeaponTest, PistolInFireModeFiresAtOnceThenClicksWithTheHammerLeftDown) {
   FireMode();
   game->SetCurrentWeaponAmmo(1);
   game->PressShot();
-  EXPECT_EQ(game->ammo.Value(), 0) << "fire mode: no hammer delay";
+  EXPECT_EQ(game->ammo().Value(), 0) << "fire mode: no hammer delay";
   EXPECT_EQ(Text("ammo_fire"), "0/7");
   game->ReleaseShot();
   Run(30);
@@ -72,7 +72,7 @@ TEST_F(WeaponTest, PistolInFireModeFiresAtOnceThenClicksWithTheHammerLeftDown) {
   EXPECT_FLOAT_EQ(Hammer(), 0.f) << "an empty pull leaves the hammer down";
   EXPECT_EQ(sounds.Count("atch_mag_empty"), 1);
   EXPECT_EQ(sounds.Count("wp_01_shot"), 1);
-  EXPECT_EQ(game->ammo.Value(), 0);
+  EXPECT_EQ(game->ammo().Value(), 0);
   EXPECT_EQ(reports.size(), 1u) << "a click counts no shot";
 }
 
@@ -90,27 +90,27 @@ TEST_F(WeaponTest, HeldBurstFiresEveryCartridgeTimeShotApartThenOneClickAndStops
   EXPECT_EQ(sounds.Count("wp_02_shot"), 5);
   EXPECT_EQ(game->ammoFake.Value(), 0);
   EXPECT_EQ(Text("ammo_edit"), "0/5");
-  EXPECT_EQ(game->triggerPush.Value(), 1.f) << "still held";
+  EXPECT_EQ(game->triggerPush().Value(), 1.f) << "still held";
 }
 
 TEST_F(WeaponTest, ReleasingTheShotButtonEndsTheBurstAtItsNextTick) {
   Choose(1);
   FireMode();
-  ShotTimes shots(game->ammo);
+  ShotTimes shots(game->ammo());
   h.Press(0, {200, 200});  // the "shot" button
   Run(1);
   EXPECT_EQ(shots.frames.size(), 1u) << "fire mode: the first shot comes with the press";
-  EXPECT_EQ(game->triggerPush.Value(), 1.f) << "the button pulls fully at once";
+  EXPECT_EQ(game->triggerPush().Value(), 1.f) << "the button pulls fully at once";
   Run(7);
   EXPECT_EQ(shots.frames.size(), 2u);
   h.Release(0, {200, 200});
   Run(1);
   EXPECT_TRUE(game->isTrigger.Value()) << "the release arrives a frame later";
   Run(1);
-  EXPECT_EQ(game->triggerPush.Value(), 0.f);
+  EXPECT_EQ(game->triggerPush().Value(), 0.f);
   Run(60);
   EXPECT_EQ(shots.frames.size(), 2u);
-  EXPECT_EQ(game->ammo.Value(), 3);
+  EXPECT_EQ(game->ammo().Value(), 3);
   EXPECT_EQ(sounds.Count("atch_mag_empty"), 0);
 }
 
@@ -159,7 +159,7 @@ TEST_F(WeaponTest, ReloadRunsStepByStepOnItsAnimationEvents) {
   Run(10);  // the set-up's cocking of the hammer is over
   game->ammoFake.SetValue(2);
   h.Click(0, {600, 200});  // "reload_edit"
-  EXPECT_FALSE(game->isCanReload.Value());
+  EXPECT_FALSE(game->isCanReload().Value());
   EXPECT_FALSE(VButton::GetButton("reload_edit", 0)->image()->raycastTarget);
   EXPECT_FLOAT_EQ(Hammer(), 0.f);
   game->Shot();
@@ -183,7 +183,7 @@ TEST_F(WeaponTest, ReloadRunsStepByStepOnItsAnimationEvents) {
   EXPECT_EQ(game->ammoFake.Value(), 2) << "cartridges come only with the last step";
   VAnimatorEvent::SendEvent("reload");
   EXPECT_EQ(game->ammoFake.Value(), 7);
-  EXPECT_TRUE(game->isCanReload.Value());
+  EXPECT_TRUE(game->isCanReload().Value());
   EXPECT_TRUE(VButton::GetButton("reload_edit", 0)->image()->raycastTarget);
   h.StepSeconds(2.1);
   EXPECT_EQ(Live("Magazine"), 1) << "the dropped copy is gone after 2 s";
@@ -216,7 +216,7 @@ TEST_F(WeaponTest, FireModeReloadPaysOrOffersAnAdvert) {
   setting->COIN.SetValue(15);
   game->OnReloadButton();
   EXPECT_TRUE(reports.empty()) << "a full magazine: no charge, no quest step";
-  EXPECT_TRUE(game->isCanReload.Value());
+  EXPECT_TRUE(game->isCanReload().Value());
 
   game->SetCurrentWeaponAmmo(3);
   setting->COIN.SetValue(5);
@@ -224,10 +224,10 @@ TEST_F(WeaponTest, FireModeReloadPaysOrOffersAnAdvert) {
   EXPECT_EQ(Reports(Q::Reload), 1);
   ASSERT_EQ(offered.size(), 1u);
   EXPECT_EQ(offered[0], (VAdsPopup::Offer{1, 100, 10, 5}));
-  EXPECT_TRUE(game->isCanReload.Value()) << "no reload without coins";
-  EXPECT_EQ(game->ammo.Value(), 3);
+  EXPECT_TRUE(game->isCanReload().Value()) << "no reload without coins";
+  EXPECT_EQ(game->ammo().Value(), 3);
 
-  VAdsPopup::eventOk.OnNext({});
+  VAdsPopup::Confirm();
   EXPECT_EQ(setting->COIN.Value(), 105);
   EXPECT_EQ(Reports(Q::VideoAds), 1);
   Run(1);
@@ -236,9 +236,9 @@ TEST_F(WeaponTest, FireModeReloadPaysOrOffersAnAdvert) {
   game->OnReloadButton();
   EXPECT_EQ(setting->COIN.Value(), 95);
   EXPECT_EQ(Reports(Q::Reload), 2);
-  EXPECT_FALSE(game->isCanReload.Value());
+  EXPECT_FALSE(game->isCanReload().Value());
   VAnimatorEvent::SendEvent("reload");
-  EXPECT_EQ(game->ammo.Value(), 7);
+  EXPECT_EQ(game->ammo().Value(), 7);
 
   Fit({1});  // the extended magazine: the dearer table
   game->SetCurrentWeaponAmmo(0);
@@ -251,14 +251,15 @@ TEST_F(WeaponTest, EachWeaponKeepsItsCartridgesAcrossWeaponChanges) {
   game->Shot();
   game->Shot();
   Choose(2);
-  EXPECT_EQ(game->ammo.Value(), 4) << "a weapon starts full";
+  EXPECT_EQ(game->ammo().Value(), 4) << "a weapon starts full";
   game->Shot();
   Choose(0);
-  EXPECT_EQ(game->ammo.Value(), 5);
+  EXPECT_EQ(game->ammo().Value(), 5);
   EXPECT_EQ(Text("ammo_fire"), "5/7");
   Choose(2);
-  EXPECT_EQ(game->ammo.Value(), 3);
+  EXPECT_EQ(game->ammo().Value(), 3);
   EXPECT_EQ(game->ammoFake.Value(), 4) << "the practice magazine refills on every set-up";
+  EXPECT_EQ(game->ammoCache(), (std::unordered_map<int, int>{{0, 5}, {2, 3}})) << "by weapon index";
 }
 
 TEST_F(WeaponTest, ExtendedMagazineChangesCapacityButNotTheCartridgesInIt) {
@@ -267,15 +268,15 @@ TEST_F(WeaponTest, ExtendedMagazineChangesCapacityButNotTheCartridgesInIt) {
   Fit({1});
   EXPECT_EQ(game->Capacity(), 10);
   EXPECT_EQ(game->ammoFake.Value(), 10);
-  EXPECT_EQ(game->ammo.Value(), 6) << "fitting it does not top up";
+  EXPECT_EQ(game->ammo().Value(), 6) << "fitting it does not top up";
   EXPECT_EQ(Text("ammo_fire"), "6/10");
-  auto* mesh = game->currentWeapon->magazineObj->GetComponent<tr::MeshRenderer>();
+  auto* mesh = game->currentWeapon()->magazineObj->GetComponent<tr::MeshRenderer>();
   EXPECT_FALSE(mesh->enabled());
   EXPECT_TRUE(game->GetPartWeapon(GroupPart::magazine, 0).mainObj->activeSelf());
 
   game->SetCurrentWeaponAmmo(9);
   Fit({});
-  EXPECT_EQ(game->ammo.Value(), 7) << "removing it leaves at most a standard magazine";
+  EXPECT_EQ(game->ammo().Value(), 7) << "removing it leaves at most a standard magazine";
   EXPECT_EQ(game->ammoFake.Value(), 7);
   EXPECT_TRUE(mesh->enabled());
 
@@ -294,11 +295,11 @@ TEST_F(WeaponTest, PartLookupsAnswerForMissingSlotsAndParts) {
   Fit({0, 2, 4});
   EXPECT_FALSE(game->IsEquipPart(GroupPart::grip, 0)) << "not in the catalogue";
   EXPECT_TRUE(game->IsEquipPart(GroupPart::laser, 0)) << "the record, not the slots, answers";
-  EXPECT_EQ(game->numEquipSilencer.Value(), 1);
-  EXPECT_EQ(game->numEquipScope.Value(), 1);
+  EXPECT_EQ(game->numEquipSilencer().Value(), 1);
+  EXPECT_EQ(game->numEquipScope().Value(), 1);
   EXPECT_FALSE(tr::FindObject("Sights")) << "iron sights hide under a scope";
   game->Shot();
-  EXPECT_FALSE(game->currentWeapon->fieryShotEffect->activeSelf()) << "no flash with a silencer";
+  EXPECT_FALSE(game->currentWeapon()->fieryShotEffect->activeSelf()) << "no flash with a silencer";
   EXPECT_EQ(Live("Smoke"), 1) << "but smoke";
   Run(1);
   EXPECT_EQ(sounds.Count("smg_silencer"), 1);
@@ -306,7 +307,7 @@ TEST_F(WeaponTest, PartLookupsAnswerForMissingSlotsAndParts) {
 
 TEST_F(WeaponTest, ShotShowsTheFlashForTwoFramesAndCopiesTheSmoke) {
   game->Shot();
-  tr::Object* flash = game->currentWeapon->fieryShotEffect.Get();
+  tr::Object* flash = game->currentWeapon()->fieryShotEffect.Get();
   EXPECT_TRUE(flash->activeSelf());
   EXPECT_EQ(Live("Smoke"), 1) << "the copy is active, the preset is not";
   Run(1);

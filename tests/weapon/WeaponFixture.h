@@ -153,10 +153,10 @@ class WeaponTest : public ::testing::Test {
     h.Step();
     game = GameMode::Instance();
     ASSERT_NE(game, nullptr);
-    quests = QuestManager::reported.AsObservable().Subscribe([this](const QuestManager::Report& r) {
+    quests = QuestManager::reported().Subscribe([this](const QuestManager::Report& r) {
       reports.push_back(r);
     });
-    offers = VAdsPopup::offered.AsObservable().Subscribe([this](const VAdsPopup::Offer& o) { offered.push_back(o); });
+    offers = VAdsPopup::offered().Subscribe([this](const VAdsPopup::Offer& o) { offered.push_back(o); });
   }
   void TearDown() override {
     quests.Dispose();

@@ -3,6 +3,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/RectTransform.h"
 #include "progress/VButton.h"
 #include "tests/weapon/WeaponFixture.h"
 
@@ -37,14 +38,14 @@ TEST(Workbench, EveryWeaponFiresRunsDryAndReloadsThroughItsAnimation) {
     GameMode* game = bench.game;
     ASSERT_NE(game, nullptr);
     ASSERT_EQ(game->weaponList.size(), 8u);
-    Weapon& w = *game->currentWeapon;
+    Weapon& w = *game->currentWeapon();
     EXPECT_EQ(static_cast<int>(w.typeWeapon), index < 3 ? 0 : index < 6 ? 1 : 2);
     EXPECT_EQ(game->ammoFake.Value(), w.ammo);
 
     // Pull until the practice magazine is empty and one more pull clicks.
     SoundLog sounds;
     int shells = 0, pulls = 0;
-    auto countShells = VAnimatorEvent::eventAnima.AsObservable().Subscribe([&](const std::string& e) {
+    auto countShells = VAnimatorEvent::eventAnima().Subscribe([&](const std::string& e) {
       shells += e == "shell";
     });
     while (sounds.Count("atch_mag_empty") == 0 && pulls < 200) {
@@ -64,13 +65,15 @@ TEST(Workbench, EveryWeaponFiresRunsDryAndReloadsThroughItsAnimation) {
     EXPECT_EQ(sounds.Count("atch_mag_empty"), 1);
     EXPECT_GE(shells, w.ammo) << "the shot clip sends one shell event per shot";
 
-    VButton::GetButton("reload_edit", 0)->onClick.OnNext(VButton::GetButton("reload_edit", 0));
-    EXPECT_FALSE(game->isCanReload.Value());
-    for (int f = 0; f < 240 && !game->isCanReload.Value(); ++f) {
+    auto* reload = VButton::GetButton("reload_edit", 0)->GetComponent<tr::ui::RectTransform>();
+    h.Click(tr::Input::MOUSE_LEFT, reload->LocalPointToScreenPoint({0.f, 0.f}));
+    sounds.Poll();
+    EXPECT_FALSE(game->isCanReload().Value());
+    for (int f = 0; f < 240 && !game->isCanReload().Value(); ++f) {
       h.Step();
       sounds.Poll();
     }
-    EXPECT_TRUE(game->isCanReload.Value()) << "the reload clip sends \"reload\"";
+    EXPECT_TRUE(game->isCanReload().Value()) << "the reload clip sends \"reload\"";
     EXPECT_EQ(game->ammoFake.Value(), w.ammo);
     const std::string prefix = kinds[index];
     for (const char* step : {"_magout", "_magin", "_slider"}) EXPECT_EQ(sounds.Count(prefix + step), 1) << step;
@@ -88,7 +91,7 @@ TEST(Workbench, NumberKeysChooseWeaponsAndTheSpaceBarWorksTheShotButton) {
     h.TapKey(static_cast<tr::Key>(static_cast<int>(tr::Key::Digit1) + i));
     h.Step();
     EXPECT_EQ(GameBase::Shared()->choose, i);
-    EXPECT_EQ(game->currentWeapon.Get(), game->weaponList[i].Get());
+    EXPECT_EQ(game->currentWeapon(), game->weaponList[i].Get());
     int active = 0;
     for (auto& w : game->weaponList) active += w->object().activeSelf();
     EXPECT_EQ(active, 1);
@@ -99,21 +102,21 @@ TEST(Workbench, NumberKeysChooseWeaponsAndTheSpaceBarWorksTheShotButton) {
   h.Step();
   EXPECT_EQ(GameBase::Shared()->choose, 0) << "no weapon change while a reload waits for its events";
   h.StepSeconds(2.5);
-  ASSERT_TRUE(game->isCanReload.Value());
+  ASSERT_TRUE(game->isCanReload().Value());
   const int full = game->ammoFake.Value();
   h.KeyDown(tr::Key::Space);
   h.StepSeconds(0.5);
   EXPECT_EQ(game->ammoFake.Value(), full - 1) << "a pistol fires once per pull";
   h.KeyUp(tr::Key::Space);
   h.Step(3);
-  EXPECT_EQ(game->triggerPush.Value(), 0.f);
+  EXPECT_EQ(game->triggerPush().Value(), 0.f);
 }
 
 TEST(Workbench, WeaponsSwapControllersReturnToTheHolderAndFindTheirScopeCamera) {
   Workbench bench(6);
   ASSERT_TRUE(bench.loaded);
   GameMode* game = bench.game;
-  Weapon& w = *game->currentWeapon;
+  Weapon& w = *game->currentWeapon();
   tr::Transform* scope = w.GetAimCameraTransform();
   ASSERT_NE(scope, nullptr);
   EXPECT_NE(scope->object().GetComponent<tr::Camera>(), nullptr);

@@ -1,0 +1,249 @@
+// The firing cycle: trigger travel, single shots and bursts, clicks, reloads and the ammunition texts.
+#include "weapon/GameMode.h"
+
+#include <algorithm>
+#include <functional>
+
+#include "ads/VAdsPopup.h"
+#include "controls/TouchPadWeapon.h"
+#include "platform/core/Random.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/rx/FrameSources.h"
+#include "platform/ui/Image.h"
+#include "progress/Setting.h"
+#include "progress/VTextValue.h"
+#include "quests/QuestManager.h"
+#include "range/VSound.h"
+#include "ui/VAnimatorEvent.h"
+#include "ui/VStateAnimator.h"
+#include "weapon/HandsManager.h"
+
+namespace tenring {
+namespace {
+
+constexpr float TRIGGER_TICK = 0.01f;
+constexpr const char* TRIGGER_ANIMATOR = "trigger";
+constexpr const char* HAMMER_ANIMATOR = "hammer";
+
+float RandomPitch() { return tr::Random::Range(0.8f, 1.2f); }
+
+// Every sound of the cycle: not looped, unique, destroyed with the scene.
+void PlayOnce(const std::string& clip, float pitch = 1.f) { VSound::Play(clip, false, true, true, pitch); }
+
+}  // namespace
+
+int GameMode::Capacity() const {
+  if (!m_currentWeapon) return 0;
+  return m_isMagazine.Value() ? m_currentWeapon->ammoPlus : m_currentWeapon->ammo;
+}
+
+int GameMode::CurrentWeaponAmmo() {
+  if (!m_currentWeapon) return 0;
+  return m_ammoCache.try_emplace(currentWeaponIndex, Capacity()).first->second;
+}
+
+void GameMode::SetCurrentWeaponAmmo(int value) {
+  if (m_currentWeapon) m_ammoCache[currentWeaponIndex] = value;
+  m_ammo.ForceNotify(value);
+}
+
+std::string GameMode::KindPrefix() const {
+  if (!m_currentWeapon) return "pist";
+  switch (m_currentWeapon->typeWeapon) {
+    case Weapon::TypeWeapon::smg: return "smg";
+    case Weapon::TypeWeapon::rifl: return "rif";
+    default: return "pist";
+  }
+}
+
+void GameMode::PressShot() {
+  isTrigger.SetValue(true);
+  m_triggerPush.SetValue(1.f);
+}
+
+void GameMode::ReleaseShot() {
+  tr::rx::TimerFrame(1).Subscribe([this](std::int64_t) { isTrigger.SetValue(false); }).AddTo(disEnable);
+}
+
+void GameMode::TriggerTravel(bool pressed) {
+  disTrigger.Clear();
+  const float target = pressed ? 1.f : 0.f;
+  tr::rx::Timer(0.0, TRIGGER_TICK)
+      .TakeWhile([this, target](std::int64_t) { return m_triggerPush.Value() != target; })
+      .Subscribe([this, pressed](std::int64_t) {
+        if (!pressed) {
+          m_triggerPush.SetValue(0.f);
+          return;
+        }
+        if (timePushTrigger == 0.f)
+          m_triggerPush.SetValue(1.f);
+        else
+          m_triggerPush.SetValue(
+              std::clamp(m_triggerPush.Value() + 1.f / (timePushTrigger / TRIGGER_TICK), 0.f, 1.f));
+      })
+      .AddTo(disTrigger);
+}
+
+void GameMode::OnTriggerPush(float value) {
+  VStateAnimator::SetStateValue(TRIGGER_ANIMATOR, value);
+  if (value == 1.f) TriggerDown();
+}
+
+void GameMode::DropHammer() { VStateAnimator::PlayAnima(HAMMER_ANIMATOR, timeBitHammer, 1.f, 0.f); }
+
+void GameMode::CockHammer() { VStateAnimator::PlayAnima(HAMMER_ANIMATOR, 2 * timeBitHammer, 0.f, 1.f); }
+
+void GameMode::TriggerDown() {
+  if (!m_currentWeapon) return;
+  const bool edit = isEditMode.Value();
+  const double delay = edit ? timeBitHammer : 0.0;
+  if (m_currentWeapon->typeWeapon == Weapon::TypeWeapon::pistol) {
+    VStateAnimator::SetStateValue(HAMMER_ANIMATOR, 1.f);
+    DropHammer();
+    // Not tied to the component's life: a pull always ends in a shot or a click, unless the
+    // game mode itself is gone by then.
+    auto self = SelfAs<GameMode>();
+    tr::rx::Timer(delay).Subscribe([self](std::int64_t) {
+      if (self) self->Shot();
+    });
+    return;
+  }
+  disShot.Clear();
+  const int n = LoadedCartridges();
+  auto ticks = tr::rx::Timer(0.0, m_currentWeapon->timeShot);
+  if (delay > 0) ticks = ticks.Delay(delay);
+  ticks.TakeWhile([this](std::int64_t) { return m_triggerPush.Value() == 1.f; })
+      .Take(std::max(n, 0) + 1)
+      .Subscribe([this](std::int64_t) { Shot(); })
+      .AddTo(disShot);
+}
+
+void GameMode::Shot() {
+  if (!m_currentWeapon) return;
+  Weapon& w = *m_currentWeapon;
+  if (w.typeWeapon != Weapon::TypeWeapon::pistol) DropHammer();
+  if (!m_isCanReload.Value() || LoadedCartridges() <= 0) {
+    PlayOnce("atch_mag_empty", RandomPitch());
+    return;
+  }
+  const int index = WeaponIndex();
+  if (!isEditMode.Value()) {
+    if (touchPadWeapon) touchPadWeapon->RayShot();
+    QuestManager::RegisterProgress(QuestManager::QuestType::Shoot, index, 1);
+  }
+  if (m_numEquipSilencer.Value() != 0)
+    PlayOnce(KindPrefix() + "_silencer", RandomPitch());
+  else
+    PlayOnce("wp_0" + std::to_string(index + 1) + "_shot", RandomPitch());
+  if (w.animator) w.animator->SetTrigger("isShot");
+  if (HandsManager* hands = HandsManager::Instance()) hands->SetTrigger("isShot");
+  OnNextAnimationEvent("shell", [this] { SpawnShell(); }, disEnable);
+  CockHammer();
+  w.PlayShotEffects(m_numEquipSilencer.Value() == 0);
+  SetLoadedCartridges(LoadedCartridges() - 1);
+}
+
+int GameMode::LoadedCartridges() const { return isEditMode.Value() ? ammoFake.Value() : m_ammo.Value(); }
+
+void GameMode::SetLoadedCartridges(int value) {
+  if (isEditMode.Value())
+    ammoFake.SetValue(value);
+  else
+    SetCurrentWeaponAmmo(value);
+}
+
+void GameMode::OnNextAnimationEvent(const char* name, std::function<void()> action, tr::rx::SubscriptionBag& bag) {
+  VAnimatorEvent::eventAnima()
+      .Where([name](const std::string& e) { return e == name; })
+      .First()
+      .Subscribe([action = std::move(action)](const std::string&) { action(); })
+      .AddTo(bag);
+}
+
+void GameMode::OnReloadButton() {
+  if (!m_currentWeapon) return;
+  const int index = WeaponIndex();
+  const auto& costs = m_isMagazine.Value() ? bulletCost2List : bulletCostList;
+  const int cost = index >= 0 && index < static_cast<int>(costs.size()) ? costs[index].reload : 0;
+  const bool edit = isEditMode.Value();
+  if (LoadedCartridges() == Capacity()) return;
+  if (!edit) {
+    QuestManager::RegisterProgress(QuestManager::QuestType::Reload, 1);
+    Setting* s = Setting::Instance();
+    const int balance = s ? s->COIN.Value() : 0;
+    if (balance < cost) {
+      const int reward = s && s->db ? s->db->coinForAds : 0;
+      VAdsPopup::Init(1, reward, cost, balance);
+      VAdsPopup::eventOk()
+          .First()
+          .Subscribe([reward](tr::rx::Unit) {
+            if (Setting* holder = Setting::Instance()) {
+              holder->COIN.SetValue(holder->COIN.Value() + reward);
+              holder->SaveProgress();
+            }
+            QuestManager::RegisterProgress(QuestManager::QuestType::VideoAds, 1);
+            PlayOnce("but_buy");
+          })
+          .AddTo(VAdsPopup::disPopup);
+      return;
+    }
+    if (s) s->COIN.SetValue(balance - cost);
+  }
+  Reload();
+  isTrigger.SetValue(false);
+}
+
+void GameMode::Reload() {
+  if (!m_currentWeapon) return;
+  disAnimator.Clear();
+  m_isCanReload.SetValue(false);
+  Weapon& w = *m_currentWeapon;
+  if (w.animator) w.animator->SetTrigger("isReload");
+  if (HandsManager* hands = HandsManager::Instance()) hands->SetTrigger("isReload");
+  VStateAnimator::SetStateValue(HAMMER_ANIMATOR, 0.f);
+  const std::string prefix = KindPrefix();
+  auto once = [this](const char* name, std::function<void()> action) {
+    OnNextAnimationEvent(name, std::move(action), disAnimator);
+  };
+  once("magazine", [this] { DropMagazine(); });
+  if (w.isHammer) once("hammer", [this] { CockHammer(); });
+  once("reload", [this] {
+    SetLoadedCartridges(Capacity());
+    m_isCanReload.SetValue(true);
+  });
+  once("magout", [prefix] { PlayOnce(prefix + "_magout"); });
+  once("magin", [prefix] { PlayOnce(prefix + "_magin"); });
+  once("slider", [prefix] { PlayOnce(prefix + "_slider"); });
+}
+
+void GameMode::ShowReloadLock(bool canReload) {
+  for (std::string_view name : RELOAD_BUTTONS)
+    if (tr::ui::Image* image = ButtonImage(name)) image->raycastTarget = canReload;
+}
+
+// An edit-mode reload holds the weapon still, whatever its animation does to it.
+void GameMode::HoldWeaponStillWhileReloading() {
+  if (!isEditMode.Value() || m_isCanReload.Value() || !m_currentWeapon) return;
+  m_currentWeapon->transform().SetLocalPose(m_editModeReloadLocalPosition, glm::quat(1.f, 0.f, 0.f, 0.f));
+}
+
+void GameMode::OnMagazineChange(bool fitted) {
+  if (!m_currentWeapon) return;
+  Weapon& w = *m_currentWeapon;
+  if (w.magazineObj)
+    if (auto* mesh = w.magazineObj->GetComponent<tr::MeshRenderer>()) mesh->SetEnabled(!fitted);
+  if (fitted) {
+    ammoFake.ForceNotify(w.ammoPlus);
+    SetCurrentWeaponAmmo(CurrentWeaponAmmo());
+  } else {
+    ammoFake.ForceNotify(w.ammo);
+    SetCurrentWeaponAmmo(std::min(CurrentWeaponAmmo(), w.ammo));
+  }
+}
+
+void GameMode::ShowAmmo(const char* textName, int value) {
+  if (VTextValue* text = VTextValue::FindText(textName))
+    text->valueString.SetValue(std::to_string(value) + "/" + std::to_string(Capacity()));
+}
+
+}  // namespace tenring
