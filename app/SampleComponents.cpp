@@ -1,6 +1,7 @@
 #include "app/SampleComponents.h"
 
 #include "platform/core/ComponentRegistry.h"
+#include "platform/core/RequiredNames.h"
 #include "platform/core/Time.h"
 #include "platform/ui/Button.h"
 #include "range/VSound.h"
@@ -27,6 +28,7 @@ void ClickSound::OnEnable() {
 
 void RegisterSampleComponents() {
   tr::ComponentRegistry::Register<ClickSound>("ClickSound");
+  tr::RequiredNames::Declare<ClickSound>({{VSound::NAME_KIND, VSound::TAP_CLIP_NAME}});
   tr::ComponentRegistry::Register<Spinner>("Spinner");
   tr::ComponentRegistry::Register<Spawner>("Spawner");
 }

@@ -9,13 +9,20 @@
 
 namespace tenring {
 
-// Typed get and set of one persisted value. Booleans are stored as the integers 1 and 0 and read
-// as true only for exactly 1.
+// Typed get and set of one persisted value of type bool, int, float or std::string; any other
+// type does not compile. Booleans are stored as the integers 1 and 0 and read as true only for
+// exactly 1.
 class PrefsUtility {
+  // False for every T, but only once T is known, so that the assertion fires where Get or Set is
+  // called with the wrong type rather than here.
+  template <class T>
+  static constexpr bool UNSUPPORTED = !std::is_same_v<T, T>;
+
  public:
   enum class Type { BOOL, INT, FLOAT, STRING };
 
-  // Throws std::invalid_argument, naming the type, for anything but the four supported types.
+  // For a type known only at run time: throws std::invalid_argument, naming the type, for anything
+  // but the four supported types.
   static void AssertType(const std::type_info& type);
 
   template <class T>
@@ -30,7 +37,7 @@ class PrefsUtility {
     } else if constexpr (std::is_same_v<T, std::string>) {
       return store.GetString(key, def);
     } else {
-      AssertType(typeid(T));
+      static_assert(UNSUPPORTED<T>, "PrefsUtility stores only bool, int, float and std::string values");
       return def;
     }
   }
@@ -47,7 +54,7 @@ class PrefsUtility {
     } else if constexpr (std::is_same_v<T, std::string>) {
       store.SetString(key, value);
     } else {
-      AssertType(typeid(T));
+      static_assert(UNSUPPORTED<T>, "PrefsUtility stores only bool, int, float and std::string values");
     }
   }
 };

@@ -1,18 +1,19 @@
 #include "progress/ProgressComponents.h"
 
 #include "platform/core/ComponentRegistry.h"
+#include "platform/core/RequiredNames.h"
 #include "platform/res/DataAsset.h"
 #include "platform/ui/UiComponents.h"
-#include "range/VSound.h"
 #include "progress/GameBase.h"
-#include "progress/Setting.h"
 #include "progress/ScrollStepWithButton.h"
+#include "progress/Setting.h"
 #include "progress/VButton.h"
 #include "progress/VButtonSwitch.h"
 #include "progress/VItem.h"
 #include "progress/VPreferences.h"
 #include "progress/VTextValue.h"
 #include "progress/VToast.h"
+#include "range/VSound.h"
 
 namespace tenring {
 
@@ -29,6 +30,18 @@ void RegisterProgressComponents() {
   tr::ComponentRegistry::Register<VToast>("VToast");
   // The sound manager sits below the preferences, so they hand it the sound setting.
   VSound::BindSoundSetting(&VPreferences::soundEnabled);
+
+  using tr::RequiredNames;
+  RequiredNames::AddKind(VButton::NAME_KIND, "a button", RequiredNames::AmongLoaded(&VButton::nameObject));
+  RequiredNames::AddKind(VTextValue::NAME_KIND, "a value text",
+                         RequiredNames::AmongLoaded(&VTextValue::nameText));
+  // A button sounds the clip its state names, the tap sound for an empty name, nothing for "-".
+  RequiredNames::DeclareFromFields<VButton>([](const VButton& b, RequiredNames::Needs& needs) {
+    for (const std::string& sound : b.soundNames)
+      if (sound != VButton::SOUND_SILENT)
+        needs.push_back({VSound::NAME_KIND, sound.empty() ? VSound::TAP_CLIP_NAME : sound});
+  });
+  RequiredNames::Declare<VButtonSwitch>({{VSound::NAME_KIND, VSound::TAP_CLIP_NAME}});
 }
 
 }  // namespace tenring

@@ -23,6 +23,8 @@ namespace tenring {
 class VButton : public tr::Component, public tr::ui::IPointerClickHandler, public tr::Tracked<VButton> {
  public:
   static constexpr const char* SOUND_SILENT = "-";
+  // The kind of name, for the scene check at load (tr::RequiredNames): a button's nameObject.
+  static constexpr const char* NAME_KIND = "button";
 
   std::string nameObject;
   int id = 0;

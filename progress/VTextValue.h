@@ -15,6 +15,8 @@ namespace tenring {
 class VTextValue : public tr::Component, public tr::Tracked<VTextValue> {
  public:
   enum class FormatValue { i, f, s };  // "0", "F" (two decimals), general
+  // The kind of name, for the scene check at load (tr::RequiredNames): a text's nameText.
+  static constexpr const char* NAME_KIND = "value text";
 
   std::string nameText;
   tr::rx::ReactiveValue<float> value{0.f};

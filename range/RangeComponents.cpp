@@ -1,12 +1,21 @@
 #include "range/RangeComponents.h"
 
+#include "platform/audio/AudioClip.h"
 #include "platform/core/ComponentRegistry.h"
+#include "platform/core/RequiredNames.h"
 #include "range/VPool.h"
+#include "range/VSound.h"
 
 namespace tenring {
 
 void RegisterRangeComponents() {
   tr::ComponentRegistry::Register<VPool>("VPool");
+  // A clip is there when VSound would find its file; nothing is read to tell.
+  tr::RequiredNames::AddKind(VSound::NAME_KIND, "a sound clip", [] {
+    return [](std::string_view name) {
+      return tr::AudioClip::Exists(VSound::RESOURCES_SOUND_PATH + "/" + std::string(name));
+    };
+  });
 }
 
 }  // namespace tenring

@@ -19,6 +19,9 @@ class VSound : public tr::Component {
  public:
   static inline const std::string RESOURCES_SOUND_PATH = "sound";
   static inline const std::string TAP_CLIP_NAME = "click";
+  // The kind of name, for the scene check at load (tr::RequiredNames): a clip under
+  // RESOURCES_SOUND_PATH.
+  static constexpr const char* NAME_KIND = "sound clip";
 
   struct VAudioSource {
     int id = 0;

@@ -9,7 +9,7 @@ void VAnimatorEvent::SendEvent(std::string nameEvent) {
 }
 
 void VAnimatorEvent::OnAnimationEvent(std::string_view function, std::string_view stringParameter) {
-  if (function == "SendEvent") SendEvent(std::string(stringParameter));
+  if (function == SEND_EVENT) SendEvent(std::string(stringParameter));
 }
 
 }  // namespace tenring

@@ -13,6 +13,12 @@ namespace tenring {
 // a reload listens on eventAnima. The stream keeps no history: only current listeners hear an event.
 class VAnimatorEvent : public tr::Component, public tr::AnimationEventReceiver {
  public:
+  // The clip event function that reaches this receiver.
+  static constexpr const char* SEND_EVENT = "SendEvent";
+  // The kind of name, for the scene check at load (tr::RequiredNames): an event that a clip of the
+  // Animator beside a loaded VAnimatorEvent sends through SEND_EVENT.
+  static constexpr const char* NAME_KIND = "animation event";
+
   // Shared by the whole process, whichever object sent the event.
   static tr::rx::Observable<std::string> eventAnima() { return events.AsObservable(); }
 

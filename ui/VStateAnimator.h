@@ -30,6 +30,9 @@ class VStateAnimator : public tr::Component, public tr::Tracked<VStateAnimator> 
     }
   };
 
+  // The kind of name, for the scene check at load (tr::RequiredNames): an animator's nameObj.
+  static constexpr const char* NAME_KIND = "state animator";
+
   bool isScene = true;  // authored; the lookups do not filter on it
   std::string nameObj;
   std::vector<State> stateList;

@@ -47,6 +47,9 @@ class VUIAnimator : public tr::Component, public tr::Tracked<VUIAnimator> {
     }
   };
 
+  // The kind of name, for the scene check at load (tr::RequiredNames): an animator's nameAnimator.
+  static constexpr const char* NAME_KIND = "panel animator";
+
   bool isScene = true;  // the look-ups do not filter on it
   std::string nameAnimator;
   std::vector<State> stateList;

@@ -1,9 +1,10 @@
 #include "weapon/DesktopWeaponKeys.h"
 
 #include "platform/input/Input.h"
-#include "range/VSound.h"
 #include "progress/GameBase.h"
+#include "range/VSound.h"
 #include "weapon/GameMode.h"
+#include "weapon/WeaponNames.h"
 
 namespace tenring {
 
@@ -20,7 +21,7 @@ void DesktopWeaponKeys::OnUpdate() {
     if (!tr::Input::GetKeyDown(static_cast<tr::Key>(static_cast<int>(tr::Key::Digit1) + i))) continue;
     if (auto gb = GameBase::Shared()) gb->choose = i;
     game->SetStart();
-    VSound::Play("choose", false, true, true, 1.f);
+    VSound::Play(WeaponNames::CLIP_CHOOSE, false, true, true, 1.f);
   }
 }
 

@@ -18,6 +18,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/EventHandlers.h"
 #include "weapon/PartModel.h"
+#include "weapon/WeaponNames.h"
 #include "weapon/Weapon.h"
 
 namespace tr::ui {
@@ -143,7 +144,8 @@ class GameMode : public tr::Component, public tr::Tracked<GameMode> {
   std::string KindPrefix() const;
 
  private:
-  static constexpr std::array<std::string_view, 2> RELOAD_BUTTONS{"reload_edit", "reload_fire"};
+  static constexpr std::array<std::string_view, 2> RELOAD_BUTTONS{WeaponNames::BUTTON_RELOAD_EDIT,
+                                                                   WeaponNames::BUTTON_RELOAD_FIRE};
 
   void rx();
   // The image of the first button with this name, or nullptr.

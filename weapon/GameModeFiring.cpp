@@ -22,8 +22,6 @@ namespace tenring {
 namespace {
 
 constexpr float TRIGGER_TICK = 0.01f;
-constexpr const char* TRIGGER_ANIMATOR = "trigger";
-constexpr const char* HAMMER_ANIMATOR = "hammer";
 
 float RandomPitch() { return tr::Random::Range(0.8f, 1.2f); }
 
@@ -48,11 +46,11 @@ void GameMode::SetCurrentWeaponAmmo(int value) {
 }
 
 std::string GameMode::KindPrefix() const {
-  if (!m_currentWeapon) return "pist";
+  if (!m_currentWeapon) return WeaponNames::KIND_PISTOL;
   switch (m_currentWeapon->typeWeapon) {
-    case Weapon::TypeWeapon::smg: return "smg";
-    case Weapon::TypeWeapon::rifl: return "rif";
-    default: return "pist";
+    case Weapon::TypeWeapon::smg: return WeaponNames::KIND_SMG;
+    case Weapon::TypeWeapon::rifl: return WeaponNames::KIND_RIFLE;
+    default: return WeaponNames::KIND_PISTOL;
   }
 }
 
@@ -85,20 +83,20 @@ void GameMode::TriggerTravel(bool pressed) {
 }
 
 void GameMode::OnTriggerPush(float value) {
-  VStateAnimator::SetStateValue(TRIGGER_ANIMATOR, value);
+  VStateAnimator::SetStateValue(WeaponNames::ANIMATOR_TRIGGER, value);
   if (value == 1.f) TriggerDown();
 }
 
-void GameMode::DropHammer() { VStateAnimator::PlayAnima(HAMMER_ANIMATOR, timeBitHammer, 1.f, 0.f); }
+void GameMode::DropHammer() { VStateAnimator::PlayAnima(WeaponNames::ANIMATOR_HAMMER, timeBitHammer, 1.f, 0.f); }
 
-void GameMode::CockHammer() { VStateAnimator::PlayAnima(HAMMER_ANIMATOR, 2 * timeBitHammer, 0.f, 1.f); }
+void GameMode::CockHammer() { VStateAnimator::PlayAnima(WeaponNames::ANIMATOR_HAMMER, 2 * timeBitHammer, 0.f, 1.f); }
 
 void GameMode::TriggerDown() {
   if (!m_currentWeapon) return;
   const bool edit = isEditMode.Value();
   const double delay = edit ? timeBitHammer : 0.0;
   if (m_currentWeapon->typeWeapon == Weapon::TypeWeapon::pistol) {
-    VStateAnimator::SetStateValue(HAMMER_ANIMATOR, 1.f);
+    VStateAnimator::SetStateValue(WeaponNames::ANIMATOR_HAMMER, 1.f);
     DropHammer();
     // Not tied to the component's life: a pull always ends in a shot or a click, unless the
     // game mode itself is gone by then.
@@ -123,7 +121,7 @@ void GameMode::Shot() {
   Weapon& w = *m_currentWeapon;
   if (w.typeWeapon != Weapon::TypeWeapon::pistol) DropHammer();
   if (!m_isCanReload.Value() || LoadedCartridges() <= 0) {
-    PlayOnce("atch_mag_empty", RandomPitch());
+    PlayOnce(WeaponNames::CLIP_EMPTY, RandomPitch());
     return;
   }
   const int index = WeaponIndex();
@@ -132,12 +130,12 @@ void GameMode::Shot() {
     QuestManager::RegisterProgress(QuestManager::QuestType::Shoot, index, 1);
   }
   if (m_numEquipSilencer.Value() != 0)
-    PlayOnce(KindPrefix() + "_silencer", RandomPitch());
+    PlayOnce(KindPrefix() + WeaponNames::CLIP_SILENCER, RandomPitch());
   else
-    PlayOnce("wp_0" + std::to_string(index + 1) + "_shot", RandomPitch());
-  if (w.animator) w.animator->SetTrigger("isShot");
-  if (HandsManager* hands = HandsManager::Instance()) hands->SetTrigger("isShot");
-  OnNextAnimationEvent("shell", [this] { SpawnShell(); }, disEnable);
+    PlayOnce(WeaponNames::ShotClip(index), RandomPitch());
+  if (w.animator) w.animator->SetTrigger(WeaponNames::TRIGGER_SHOT);
+  if (HandsManager* hands = HandsManager::Instance()) hands->SetTrigger(WeaponNames::TRIGGER_SHOT);
+  OnNextAnimationEvent(WeaponNames::EVENT_SHELL, [this] { SpawnShell(); }, disEnable);
   CockHammer();
   w.PlayShotEffects(m_numEquipSilencer.Value() == 0);
   SetLoadedCartridges(LoadedCartridges() - 1);
@@ -182,7 +180,7 @@ void GameMode::OnReloadButton() {
               holder->SaveProgress();
             }
             QuestManager::RegisterProgress(QuestManager::QuestType::VideoAds, 1);
-            PlayOnce("but_buy");
+            PlayOnce(WeaponNames::CLIP_BUY);
           })
           .AddTo(VAdsPopup::disPopup);
       return;
@@ -198,22 +196,22 @@ void GameMode::Reload() {
   disAnimator.Clear();
   m_isCanReload.SetValue(false);
   Weapon& w = *m_currentWeapon;
-  if (w.animator) w.animator->SetTrigger("isReload");
-  if (HandsManager* hands = HandsManager::Instance()) hands->SetTrigger("isReload");
-  VStateAnimator::SetStateValue(HAMMER_ANIMATOR, 0.f);
+  if (w.animator) w.animator->SetTrigger(WeaponNames::TRIGGER_RELOAD);
+  if (HandsManager* hands = HandsManager::Instance()) hands->SetTrigger(WeaponNames::TRIGGER_RELOAD);
+  VStateAnimator::SetStateValue(WeaponNames::ANIMATOR_HAMMER, 0.f);
   const std::string prefix = KindPrefix();
   auto once = [this](const char* name, std::function<void()> action) {
     OnNextAnimationEvent(name, std::move(action), disAnimator);
   };
-  once("magazine", [this] { DropMagazine(); });
-  if (w.isHammer) once("hammer", [this] { CockHammer(); });
-  once("reload", [this] {
+  once(WeaponNames::EVENT_MAGAZINE, [this] { DropMagazine(); });
+  if (w.isHammer) once(WeaponNames::EVENT_HAMMER, [this] { CockHammer(); });
+  once(WeaponNames::EVENT_RELOAD, [this] {
     SetLoadedCartridges(Capacity());
     m_isCanReload.SetValue(true);
   });
-  once("magout", [prefix] { PlayOnce(prefix + "_magout"); });
-  once("magin", [prefix] { PlayOnce(prefix + "_magin"); });
-  once("slider", [prefix] { PlayOnce(prefix + "_slider"); });
+  once(WeaponNames::EVENT_MAGOUT, [prefix] { PlayOnce(prefix + WeaponNames::CLIP_MAGOUT); });
+  once(WeaponNames::EVENT_MAGIN, [prefix] { PlayOnce(prefix + WeaponNames::CLIP_MAGIN); });
+  once(WeaponNames::EVENT_SLIDER, [prefix] { PlayOnce(prefix + WeaponNames::CLIP_SLIDER); });
 }
 
 void GameMode::ShowReloadLock(bool canReload) {

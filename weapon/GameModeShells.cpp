@@ -25,7 +25,7 @@ void GameMode::SpawnShell() {
   if (!shell) return;
   shell->transform().SetParent(nullptr, true);
   const bool pistol = w.typeWeapon == Weapon::TypeWeapon::pistol;
-  if (tr::Object* model = VLab::findChildObj(&shell->transform(), pistol ? "shell_handgun_2" : "shell_rifle_2"))
+  if (tr::Object* model = VLab::findChildObj(&shell->transform(), pistol ? WeaponNames::SHELL_HANDGUN : WeaponNames::SHELL_RIFLE))
     model->SetActive(true);
   const glm::vec3 up(0, 1, 0), right(1, 0, 0), left(-1, 0, 0), back(0, 0, -1);
   glm::vec3 v;

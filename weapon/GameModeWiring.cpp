@@ -15,10 +15,6 @@
 namespace tenring {
 namespace {
 
-constexpr const char* SHOT_BUTTON = "shot";
-constexpr const char* AMMO_FIRE_TEXT = "ammo_fire";
-constexpr const char* AMMO_EDIT_TEXT = "ammo_edit";
-
 // Published clicks of the buttons with one of these names.
 template <size_t N>
 tr::rx::Observable<VButton*> ClicksOf(const std::array<std::string_view, N>& names) {
@@ -61,7 +57,7 @@ void GameMode::OnEnable() {
   }
   if (touchPadWeapon) touchPadWeapon->object().SetActive(false);
   isTrigger.SetValue(false);
-  VSound::Play("fon", true, true, true, 1.f);
+  VSound::Play(WeaponNames::CLIP_AMBIENCE, true, true, true, 1.f);
 }
 
 void GameMode::OnStart() {
@@ -82,12 +78,12 @@ void GameMode::OnDisable() {
 // runs its handler with its current value as it is subscribed. Every subscription ends when the
 // component is disabled unless noted.
 void GameMode::rx() {
-  tr::ui::Image* shot = ButtonImage(SHOT_BUTTON);  // looked up once, so a missing button is told once
+  tr::ui::Image* shot = ButtonImage(WeaponNames::BUTTON_SHOT);  // looked up once, so a missing button is told once
   auto* shotEvents = shot ? &tr::ui::EventTrigger::Of(shot->object()) : nullptr;
 
   ClicksOf(RELOAD_BUTTONS).Subscribe([this] { OnReloadButton(); }).AddTo(disEnable);
-  m_ammo.Subscribe([this](int v) { ShowAmmo(AMMO_FIRE_TEXT, v); }).AddTo(disEnable);
-  ammoFake.Subscribe([this](int v) { ShowAmmo(AMMO_EDIT_TEXT, v); }).AddTo(disEnable);
+  m_ammo.Subscribe([this](int v) { ShowAmmo(WeaponNames::TEXT_AMMO_FIRE, v); }).AddTo(disEnable);
+  ammoFake.Subscribe([this](int v) { ShowAmmo(WeaponNames::TEXT_AMMO_EDIT, v); }).AddTo(disEnable);
   if (shotEvents) ConnectWhileEnabled(shotEvents->onPointerDown, &GameMode::PressShot);
   if (shotEvents) ConnectWhileEnabled(shotEvents->onPointerUp, &GameMode::ReleaseShot);
   isTrigger.Subscribe([this](bool pressed) { TriggerTravel(pressed); }).AddTo(disEnable);

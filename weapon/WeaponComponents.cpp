@@ -2,10 +2,13 @@
 
 #include "controls/TouchPadWeapon.h"
 #include "platform/core/ComponentRegistry.h"
+#include "platform/core/RequiredNames.h"
+#include "range/VSound.h"
 #include "weapon/DesktopWeaponKeys.h"
 #include "weapon/GameMode.h"
 #include "weapon/HandsManager.h"
 #include "weapon/Weapon.h"
+#include "weapon/WeaponNames.h"
 
 namespace tenring {
 
@@ -15,6 +18,8 @@ void RegisterWeaponComponents() {
   tr::ComponentRegistry::Register<HandsManager>("HandsManager");
   tr::ComponentRegistry::Register<TouchPadWeapon>("TouchPadWeapon");
   tr::ComponentRegistry::Register<DesktopWeaponKeys>("DesktopWeaponKeys");
+  tr::RequiredNames::Declare<GameMode>(WeaponNames::GameModeNeeds());
+  tr::RequiredNames::Declare<DesktopWeaponKeys>({{VSound::NAME_KIND, WeaponNames::CLIP_CHOOSE}});
 }
 
 }  // namespace tenring

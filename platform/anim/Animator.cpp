@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/anim/AnimationEventReceiver.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
 #include "platform/core/Time.h"
@@ -30,6 +31,14 @@ bool Animator::AdoptController() {
   ResetParameters();
   if (inUse) inUse->Validate();
   return true;
+}
+
+std::vector<AnimatorController*> Animator::LoadedControllers() {
+  std::vector<AnimatorController*> out;
+  for (const Animator* a : FindAll<Animator>(true))
+    if (AnimatorController* c = a->GetController(); c && std::find(out.begin(), out.end(), c) == out.end())
+      out.push_back(c);
+  return out;
 }
 
 void Animator::SetController(std::shared_ptr<AnimatorController> next) {

@@ -30,6 +30,10 @@ namespace tr {
 // controller changes.
 class Animator : public Component {
  public:
+  // The kind of name, for the scene check at load (RequiredNames): a trigger some transition of
+  // the controller of an Animator in the loaded scenes waits for.
+  static constexpr const char* TRIGGER_NAME_KIND = "animator trigger";
+
   AssetRef<AnimatorController> controller;
   float speed = 1.f;  // multiplies time; negative reads as 0
 
@@ -37,6 +41,9 @@ class Animator : public Component {
     f("controller", controller);
     f("speed", speed);
   }
+
+  // The controllers of every Animator in the loaded scenes, inactive ones included, each once.
+  static std::vector<AnimatorController*> LoadedControllers();
 
   // Swaps the controller; a different one restarts at its default state and resets triggers and
   // parameters. Setting the controller already in use changes nothing.

@@ -1,6 +1,7 @@
 #include "platform/audio/AudioClip.h"
 
 #include <filesystem>
+#include <optional>
 #include <unordered_map>
 
 #include <sndfile.h>
@@ -25,6 +26,18 @@ struct CacheEntry {
 std::unordered_map<std::string, CacheEntry>& Cache() {
   static std::unordered_map<std::string, CacheEntry> cache;
   return cache;
+}
+
+// The asset path a clip's resource path reads: the path itself when it names its extension, else
+// the .wav, else the .ogg beside it; nothing when none exists.
+std::optional<std::string> FileOf(const std::string& key) {
+  std::vector<std::string> candidates;
+  if (fs::path(key).has_extension()) candidates.push_back(key);
+  candidates.push_back(key + ".wav");
+  candidates.push_back(key + ".ogg");
+  for (auto& candidate : candidates)
+    if (Assets::Exists(candidate)) return std::move(candidate);
+  return std::nullopt;
 }
 
 struct SndFile {
@@ -99,24 +112,21 @@ std::shared_ptr<AudioClip> AudioClip::Load(std::string_view path) {
     // A test or tool that moves the asset root must not get the old root's clip.
     if (it->second.registered || it->second.root == Assets::Root()) return it->second.clip;
   }
-  std::vector<std::string> candidates;
-  if (fs::path(key).has_extension()) candidates.push_back(key);
-  candidates.push_back(key + ".wav");
-  candidates.push_back(key + ".ogg");
-
   std::shared_ptr<AudioClip> clip;
-  bool found = false;
-  for (const auto& candidate : candidates) {
-    if (!Assets::Exists(candidate)) continue;
-    found = true;
-    clip = ReadFile(key, Assets::Resolve(candidate));
-    break;
-  }
-  if (!found)
+  const std::optional<std::string> file = FileOf(key);
+  if (file)
+    clip = ReadFile(key, Assets::Resolve(*file));
+  else
     LogWarning("sound clip not found: " + key + " (looked for " + Assets::Resolve(key + ".wav").string() +
                " and .ogg)");
   cache[key] = CacheEntry{clip, Assets::Root(), false};
   return clip;
+}
+
+bool AudioClip::Exists(std::string_view path) {
+  const std::string key(path);
+  if (auto it = Cache().find(key); it != Cache().end() && it->second.registered) return true;
+  return FileOf(key).has_value();
 }
 
 void AudioClip::Register(std::string path, std::shared_ptr<AudioClip> clip) {

@@ -23,6 +23,9 @@ class AudioClip {
   // anything else logs an error and gives nullptr.
   static std::shared_ptr<AudioClip> FromSamples(std::string name, std::vector<std::int16_t> samples, int channels,
                                                 int frequency);
+  // Whether Load(path) would find a clip: one registered under the path, or a file it reads (the
+  // file is not read, so an unreadable one still counts).
+  static bool Exists(std::string_view path);
   // Makes Load(path) answer with clip (nullptr forgets the path), whatever the asset root.
   static void Register(std::string path, std::shared_ptr<AudioClip> clip);
   static void ClearCache();

@@ -6,6 +6,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/ModuleHooks.h"
 #include "platform/core/Random.h"
+#include "platform/core/RequiredNames.h"
 #include "platform/core/Time.h"
 #include "platform/routine/Routine.h"
 
@@ -558,6 +559,7 @@ void Engine::FinishSceneLoad(PendingLoad& load) {
   }
   for (auto& root : Snapshot(scene->roots))
     if (root) RefreshActive(root.Get());
+  RequiredNames::CheckScene(*scene);
   sceneLoaded.Invoke(scene);
   load.op->Finish();
 }

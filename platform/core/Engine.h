@@ -124,6 +124,8 @@ class Engine {
   Scene* GetSceneAt(int index) const;
   Scene* KeptScene() const { return kept.get(); }
   Event<ActiveSceneChange> activeSceneChanged;
+  // Raised once a loaded scene's objects are created, after the check of the names its components
+  // want (RequiredNames).
   Event<Scene*> sceneLoaded;
 
   RoutineScheduler& Routines() { return *routines; }

@@ -51,7 +51,7 @@ TEST(VPreferences, CameraAndLightExcludeEachOtherAndChangesPersist) {
   EXPECT_EQ(h.store().GetInt("SoundEnabled", -1), 0);
 }
 
-TEST(PrefsUtility, TypedValuesAndUnsupportedTypes) {
+TEST(PrefsUtility, TypedValues) {
   Harness h;
   EXPECT_EQ(PrefsUtility::Get<int>("QuestOccurance_3", 7), 7);
   EXPECT_FALSE(h.store().HasKey("QuestOccurance_3")) << "a read writes nothing";
@@ -63,13 +63,27 @@ TEST(PrefsUtility, TypedValuesAndUnsupportedTypes) {
   EXPECT_FLOAT_EQ(PrefsUtility::Get<float>("f", 0.f), 0.25f);
   PrefsUtility::Set<std::string>("s", "text");
   EXPECT_EQ(PrefsUtility::Get<std::string>("s", ""), "text");
-  try {
-    PrefsUtility::Set<double>("d", 1.0);
-    FAIL() << "double is not a supported type";
-  } catch (const std::invalid_argument& e) {
-    EXPECT_EQ(std::string(e.what()), "double are NOT SUPPORTED.");
+}
+
+// Get and Set refuse other types at compile time (see PrefsUnsupportedType.cpp); a type known
+// only at run time goes through AssertType.
+TEST(PrefsUtility, AssertTypeNamesAnUnsupportedType) {
+  for (const std::type_info* supported : {&typeid(bool), &typeid(int), &typeid(float), &typeid(std::string)})
+    EXPECT_NO_THROW(PrefsUtility::AssertType(*supported)) << supported->name();
+  const struct {
+    const std::type_info& type;
+    const char* message;
+  } unsupported[] = {{typeid(double), "double are NOT SUPPORTED."},
+                     {typeid(long), "long are NOT SUPPORTED."},
+                     {typeid(unsigned), "unsigned int are NOT SUPPORTED."}};
+  for (const auto& c : unsupported) {
+    try {
+      PrefsUtility::AssertType(c.type);
+      ADD_FAILURE() << c.message;
+    } catch (const std::invalid_argument& e) {
+      EXPECT_EQ(std::string(e.what()), c.message);
+    }
   }
-  EXPECT_FALSE(h.store().HasKey("d"));
 }
 
 TEST(PrefsSerializer, SaveLoadAndUnreadableText) {
