@@ -1,7 +1,7 @@
 #include "progress/Setting.h"
 
 #include "platform/core/Engine.h"
-#include "progress/SingletonLookup.h"
+#include "platform/core/SingletonLookup.h"
 
 namespace tenring {
 
@@ -13,7 +13,7 @@ Setting::Setting() {
 
 Setting* Setting::Instance() {
   static tr::Ref<Setting> cache;
-  return FindInstance(cache);
+  return tr::FindInstance(cache);
 }
 
 void Setting::SaveProgress() {}

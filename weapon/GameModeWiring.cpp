@@ -8,7 +8,7 @@
 #include "platform/ui/EventTrigger.h"
 #include "platform/ui/Image.h"
 #include "progress/Setting.h"
-#include "progress/SingletonLookup.h"
+#include "platform/core/SingletonLookup.h"
 #include "progress/VButton.h"
 #include "range/VSound.h"
 
@@ -40,7 +40,7 @@ void GameMode::Fields(tr::FieldVisitor& f) {
 
 GameMode* GameMode::Instance() {
   static tr::Ref<GameMode> cache;
-  return FindInstance(cache);
+  return tr::FindInstance(cache);
 }
 
 void GameMode::OnEnable() {

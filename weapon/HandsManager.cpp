@@ -1,13 +1,13 @@
 #include "weapon/HandsManager.h"
 
-#include "progress/SingletonLookup.h"
+#include "platform/core/SingletonLookup.h"
 #include "weapon/Weapon.h"
 
 namespace tenring {
 
 HandsManager* HandsManager::Instance() {
   static tr::Ref<HandsManager> cache;
-  return FindInstance(cache);
+  return tr::FindInstance(cache);
 }
 
 tr::Animator* HandsManager::anim() {
