@@ -1,13 +1,11 @@
 #include "progress/DataSaveFormat.h"
 
 #include <algorithm>
-#include <cassert>
-#include <cstring>
-#include <unordered_map>
+#include <optional>
+#include <type_traits>
+#include <utility>
 
 #include "platform/serial/Base64.h"
-#include "platform/serial/NrbfByteReader.h"
-#include "platform/serial/NrbfByteWriter.h"
 #include "platform/serial/NrbfList.h"
 #include "platform/serial/NrbfListBuilder.h"
 #include "platform/serial/NrbfReader.h"
@@ -15,7 +13,6 @@
 
 namespace tenring {
 
-using tr::NrbfClass;
 using tr::NrbfClassObject;
 using tr::NrbfGraph;
 using tr::NrbfList;
@@ -28,740 +25,371 @@ using tr::SerialResult;
 
 namespace {
 
-constexpr std::string_view DATA_SAVE = "DataSave";
-constexpr std::string_view ITEM_LOCK = "DataSave+ItemLock";
-constexpr std::string_view PART_SET = "DataSave+PartSet";
+// Each record class as stored: its .NET name and its members in stored order. Both directions
+// follow these lists, so a field added to DataSave is stored once it is named here.
+template <class R>
+struct Stored;
 
-// Reads one record object after checking its class; every error names the record's byte.
-class RecordReader {
+template <>
+struct Stored<DataSave> {
+  static constexpr std::string_view NAME = "DataSave";
+  template <class Save, class Visit>
+  static void Members(Save& s, Visit&& v) {
+    v("coin", s.coin);
+    v("version", s.version);
+    v("itemLockList", s.itemLockList);
+    v("partEquipLis", s.partEquipLis);
+    v("camoEquipList", s.camoEquipList);
+  }
+};
+
+template <>
+struct Stored<DataSave::ItemLock> {
+  static constexpr std::string_view NAME = "DataSave+ItemLock";
+  template <class Lock, class Visit>
+  static void Members(Lock& l, Visit&& v) {
+    v("nameObjId", l.nameObjId);
+    v("isLock", l.isLock);
+  }
+};
+
+template <>
+struct Stored<DataSave::PartSet> {
+  static constexpr std::string_view NAME = "DataSave+PartSet";
+  template <class Part, class Visit>
+  static void Members(Part& p, Visit&& v) {
+    v("numEquipPart", p.numEquipPart);
+  }
+};
+
+// The field types a record may hold, and the member type each is declared with.
+template <class T>
+constexpr bool IS_RECORD_LIST = false;
+template <class R>
+constexpr bool IS_RECORD_LIST<std::vector<R>> = !std::is_same_v<R, int>;
+
+template <class T>
+NrbfType MemberType() {
+  if constexpr (std::is_same_v<T, int>) {
+    return NrbfType::Primitive(NrbfPrimitiveType::Int32);
+  } else if constexpr (std::is_same_v<T, bool>) {
+    return NrbfType::Primitive(NrbfPrimitiveType::Boolean);
+  } else if constexpr (std::is_same_v<T, std::string>) {
+    return NrbfType::String();
+  } else if constexpr (std::is_same_v<T, std::vector<int>>) {
+    return NrbfList::PrimitiveListType(NrbfPrimitiveType::Int32);
+  } else {
+    static_assert(IS_RECORD_LIST<T>,
+                  "a stored field is an int, a bool, a string or a list of ints or records");
+    return NrbfList::ClassListType(Stored<typename T::value_type>::NAME, DataSaveFormat::LIBRARY);
+  }
+}
+
+// MemberType without the names, for checking a member on every read.
+template <class T>
+constexpr std::pair<tr::NrbfBinaryType, NrbfPrimitiveType> KindOf() {
+  if constexpr (std::is_same_v<T, int>) {
+    return {tr::NrbfBinaryType::Primitive, NrbfPrimitiveType::Int32};
+  } else if constexpr (std::is_same_v<T, bool>) {
+    return {tr::NrbfBinaryType::Primitive, NrbfPrimitiveType::Boolean};
+  } else if constexpr (std::is_same_v<T, std::string>) {
+    return {tr::NrbfBinaryType::String, NrbfPrimitiveType::None};
+  } else {
+    return {tr::NrbfBinaryType::SystemClass, NrbfPrimitiveType::None};
+  }
+}
+
+// Equal texts go into the graph once and are referenced, which keeps a save small. Open addressing
+// over a power-of-two table: a record's few hundred identifiers cost std::unordered_map more (its
+// nodes and prime modulo) than the rest of the graph.
+class TextTable {
  public:
-  RecordReader(const NrbfGraph& graph, std::size_t& entries) : graph(graph), entries(entries) {}
+  explicit TextTable(NrbfGraph& graph) : graph(graph) {}
 
-  // The object behind value, when it is an object of class name of our library. A null value has
-  // no record of its own: its error names the byte of the record holding it (holder).
-  SerialResult<const NrbfClassObject*> Object(const NrbfValue& value, std::string_view name,
-                                              const std::string& what, std::size_t holder = 0) {
+  // The string object holding text; texts are views that must outlive the table.
+  NrbfObjectId Find(std::string_view text) {
+    if (2 * (used + 1) > slots.size()) Grow();
+    const std::size_t mask = slots.size() - 1;
+    for (std::size_t i = Hash(text) & mask;; i = (i + 1) & mask) {
+      Slot& slot = slots[i];
+      if (slot.id == NO_OBJECT) {
+        slot = {text, graph.AddString(std::string(text))};
+        ++used;
+        return slot.id;
+      }
+      if (slot.text == text) return slot.id;
+    }
+  }
+
+ private:
+  static constexpr NrbfObjectId NO_OBJECT = 0xffffffffu;
+  struct Slot {
+    std::string_view text;
+    NrbfObjectId id = NO_OBJECT;
+  };
+
+  static std::size_t Hash(std::string_view text) {
+    std::uint64_t h = 14695981039346656037ull;  // FNV-1a
+    for (const char c : text) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    return static_cast<std::size_t>(h ^ (h >> 32));
+  }
+
+  void Grow() {
+    std::vector<Slot> old(std::max<std::size_t>(64, 2 * slots.size()));
+    old.swap(slots);
+    const std::size_t mask = slots.size() - 1;
+    for (const Slot& slot : old) {
+      if (slot.id == NO_OBJECT) continue;
+      std::size_t i = Hash(slot.text) & mask;
+      while (slots[i].id != NO_OBJECT) i = (i + 1) & mask;
+      slots[i] = slot;
+    }
+  }
+
+  NrbfGraph& graph;
+  std::vector<Slot> slots;
+  std::size_t used = 0;
+};
+
+class GraphBuilder {
+ public:
+  explicit GraphBuilder(NrbfGraph& graph) : graph(graph), lists(graph) {}
+
+  template <class R>
+  NrbfObjectId Record(const R& record, std::uint32_t cls) {
+    std::size_t count = 0;
+    Stored<R>::Members(record, [&](std::string_view, const auto&) { ++count; });
+    tr::NrbfValues values(graph.Memory());
+    values.reserve(count);
+    Stored<R>::Members(record, [&](std::string_view, const auto& field) { values.push_back(Value(field)); });
+    return graph.AddObject(NrbfClassObject{cls, std::move(values)});
+  }
+
+  // At most how many objects a record adds to the graph: itself, a string per text, a list and
+  // its array per list, and what each listed record adds. Reserving them spares moving the graph's
+  // objects as it grows, which costs more than the rest of the building.
+  template <class R>
+  static std::size_t ObjectsIn(const R& record) {
+    std::size_t n = 1;
+    Stored<R>::Members(record, [&](std::string_view, const auto& field) {
+      using T = std::decay_t<decltype(field)>;
+      if constexpr (std::is_same_v<T, std::string>) {
+        n += 1;
+      } else if constexpr (std::is_same_v<T, std::vector<int>>) {
+        n += 2;
+      } else if constexpr (IS_RECORD_LIST<T>) {
+        n += 2;
+        for (const auto& entry : field) n += ObjectsIn(entry);
+      }
+    });
+    return n;
+  }
+
+  template <class R>
+  std::uint32_t ClassOf() {
+    tr::NrbfClass cls{std::string(Stored<R>::NAME), std::string(DataSaveFormat::LIBRARY), {}};
+    const R probe{};
+    Stored<R>::Members(probe, [&](std::string_view name, const auto& field) {
+      cls.members.push_back({std::string(name), MemberType<std::decay_t<decltype(field)>>()});
+    });
+    return graph.AddClass(std::move(cls));
+  }
+
+ private:
+  template <class T>
+  NrbfValue Value(const T& field) {
+    if constexpr (std::is_same_v<T, int>) {
+      return NrbfValue::Int32(field);
+    } else if constexpr (std::is_same_v<T, bool>) {
+      return NrbfValue::Boolean(field);
+    } else if constexpr (std::is_same_v<T, std::string>) {
+      return NrbfValue::Ref(texts.Find(field));
+    } else if constexpr (std::is_same_v<T, std::vector<int>>) {
+      std::vector<NrbfValue> values;
+      values.reserve(field.size());
+      for (const int v : field) values.push_back(NrbfValue::Int32(v));
+      return NrbfValue::Ref(lists.AddPrimitiveList(NrbfPrimitiveType::Int32, values));
+    } else {
+      using R = typename T::value_type;
+      const std::uint32_t cls = ClassOf<R>();
+      std::vector<NrbfValue> refs;
+      refs.reserve(field.size());
+      for (const R& record : field) refs.push_back(NrbfValue::Ref(Record(record, cls)));
+      return NrbfValue::Ref(lists.AddClassList(Stored<R>::NAME, DataSaveFormat::LIBRARY, refs));
+    }
+  }
+
+  NrbfGraph& graph;
+  tr::NrbfListBuilder lists;
+  TextTable texts{graph};  // views into the record being stored
+};
+
+// Names a record in an error, spelled out only when there is one: the root is "the root object"
+// and its members "DataSave.coin"; an entry is "itemLockList entry 3", its members
+// "itemLockList entry 3.nameObjId".
+struct Where {
+  std::string_view list;  // the member holding the list this record is an entry of; empty for the root
+  std::size_t entry = 0;
+
+  std::string Self() const { return list.empty() ? "the root object" : Entry(); }
+  std::string Member(std::string_view name) const {
+    return (list.empty() ? std::string(Stored<DataSave>::NAME) : Entry()) + "." + std::string(name);
+  }
+
+ private:
+  std::string Entry() const { return std::string(list) + " entry " + std::to_string(entry); }
+};
+
+// Reads records out of a graph, checking class names, member names and member types; every error
+// names the byte of the record at fault. Nothing comes back when a read went well.
+class GraphReader {
+ public:
+  explicit GraphReader(const NrbfGraph& graph) : graph(graph), layouts(graph.ClassCount()) {}
+
+  // A null value has no record of its own: its error names the byte of what holds it (holder).
+  template <class R>
+  std::optional<SerialError> Record(const NrbfValue& value, R& out, const Where& where, std::size_t holder) {
     const NrbfClassObject* object = value.IsRef() ? graph.AsClassObject(value.RefId()) : nullptr;
-    const std::size_t at =
-        value.IsRef() && graph.Contains(value.RefId()) ? graph.Object(value.RefId()).offset : holder;
-    if (value.IsNull()) return SerialError{at, what + " is null"};
-    if (object == nullptr)
-      return SerialError{at, what + " is not an object; expected class " + std::string(name)};
-    const NrbfClass& cls = graph.ClassOf(*object);
-    if (cls.name != name ||
-        NrbfList::SimpleName(cls.library) != NrbfList::SimpleName(DataSaveFormat::LIBRARY)) {
-      return SerialError{at, what + " is class '" + cls.name + "' of library '" + cls.library +
+    const std::size_t at = value.IsRef() && graph.Contains(value.RefId()) ? OffsetOf(value) : holder;
+    if (value.IsNull()) return SerialError{at, where.Self() + " is null"};
+    if (object == nullptr) {
+      return SerialError{at,
+                         where.Self() + " is not an object; expected class " + std::string(Stored<R>::NAME)};
+    }
+    const auto layout = LayoutOf<R>(object->classIndex, where, at);
+    if (!layout) return layout.Error();
+    std::optional<SerialError> error;
+    std::size_t member = 0;
+    Stored<R>::Members(out, [&](std::string_view name, auto& field) {
+      const std::uint32_t index = (*layout.Value())[member++];
+      if (error) return;
+      if (index >= object->values.size()) {
+        error = SerialError{at, graph.ClassOf(*object).name + " has no member '" + std::string(name) + "'"};
+        return;
+      }
+      error = Value(object->values[index], field, where, name, at);
+    });
+    return error;
+  }
+
+ private:
+  std::size_t OffsetOf(const NrbfValue& value) const {
+    return value.IsRef() && graph.Contains(value.RefId()) ? graph.Object(value.RefId()).offset : 0;
+  }
+
+  // Where each member of R sits in an object of class cls, once the class has been found to be R's
+  // with fitting member types: the names are checked once per class rather than for every entry.
+  template <class R>
+  SerialResult<const std::vector<std::uint32_t>*> LayoutOf(std::uint32_t cls, const Where& where,
+                                                           std::size_t at) {
+    std::optional<std::vector<std::uint32_t>>& known = layouts.at(cls);
+    if (known) return &*known;
+    const tr::NrbfClass& stored = graph.Class(cls);
+    const std::string_view name = Stored<R>::NAME;
+    if (stored.name != name ||
+        (stored.library != DataSaveFormat::LIBRARY &&
+         NrbfList::SimpleName(stored.library) != NrbfList::SimpleName(DataSaveFormat::LIBRARY))) {
+      return SerialError{at, where.Self() + " is class '" + stored.name + "' of library '" + stored.library +
                                  "'; expected " + std::string(name) + " of library Tenring"};
     }
-    offset = at;
-    return object;
+    std::vector<std::uint32_t> indices;
+    std::optional<SerialError> error;
+    const R probe{};
+    Stored<R>::Members(probe, [&](std::string_view member, const auto& field) {
+      if (error) return;
+      const int index = stored.MemberIndex(member);
+      if (index < 0) {
+        error = SerialError{at, stored.name + " has no member '" + std::string(member) + "'"};
+        return;
+      }
+      // A list's class name is checked on the list object itself.
+      using T = std::decay_t<decltype(field)>;
+      const NrbfType& declared = stored.members[static_cast<std::size_t>(index)].type;
+      const auto [binary, primitive] = KindOf<T>();
+      if (declared.binary != binary || declared.primitive != primitive) {
+        error = SerialError{at, stored.name + "." + std::string(member) + " is declared " +
+                                    declared.Describe() + ", expected " + MemberType<T>().Describe()};
+        return;
+      }
+      indices.push_back(static_cast<std::uint32_t>(index));
+    });
+    if (error) return *error;
+    known = std::move(indices);
+    return &*known;
   }
 
-  // The value of member name, after checking its declared type.
-  SerialResult<const NrbfValue*> Member(const NrbfClassObject& object, std::string_view name,
-                                        const NrbfType& type) {
-    const NrbfClass& cls = graph.ClassOf(object);
-    const int index = cls.MemberIndex(name);
-    if (index < 0 || static_cast<std::size_t>(index) >= object.values.size()) {
-      return SerialError{offset, cls.name + " has no member '" + std::string(name) + "'"};
+  // The reader has checked primitives against their declared types, so only references can surprise.
+  template <class T>
+  std::optional<SerialError> Value(const NrbfValue& value, T& field, const Where& where,
+                                   std::string_view name, std::size_t at) {
+    if constexpr (std::is_same_v<T, int>) {
+      field = value.AsInt32();
+    } else if constexpr (std::is_same_v<T, bool>) {
+      field = value.AsBool();
+    } else if constexpr (std::is_same_v<T, std::string>) {
+      const tr::NrbfString* text = value.IsRef() ? graph.AsString(value.RefId()) : nullptr;
+      if (!value.IsNull() && text == nullptr) return SerialError{at, where.Member(name) + " is not a string"};
+      field = text ? text->text : std::string();
+    } else if constexpr (std::is_same_v<T, std::vector<int>>) {
+      const std::string what = where.Member(name);
+      const auto items = NrbfList::PrimitiveItems(graph, value, NrbfPrimitiveType::Int32, what);
+      if (!items) return items.Error();
+      if (auto full = Count(items.Value().size(), what, at)) return full;
+      field.clear();
+      field.reserve(items.Value().size());
+      for (const NrbfValue& item : items.Value()) field.push_back(item.AsInt32());
+    } else {
+      using R = typename T::value_type;
+      const std::string what = where.Member(name);
+      const auto items = NrbfList::ClassItems(graph, value, Stored<R>::NAME, DataSaveFormat::LIBRARY, what);
+      if (!items) return items.Error();
+      if (auto full = Count(items.Value().size(), what, at)) return full;
+      field.assign(items.Value().size(), R{});
+      for (std::size_t i = 0; i < field.size(); ++i) {
+        if (auto error = Record(items.Value()[i], field[i], Where{name, i}, OffsetOf(value))) return error;
+      }
     }
-    const NrbfType& declared = cls.members[static_cast<std::size_t>(index)].type;
-    // A list's declared class name is checked on the list object itself.
-    const bool fits = declared.binary == type.binary && declared.primitive == type.primitive;
-    if (!fits) {
-      return SerialError{offset, cls.name + "." + std::string(name) + " is declared " + declared.Describe() +
-                                     ", expected " + type.Describe()};
-    }
-    return &object.values[static_cast<std::size_t>(index)];
+    return std::nullopt;
   }
 
-  SerialResult<std::vector<int>> IntList(const NrbfValue& value, const std::string& what) {
-    auto items = NrbfList::PrimitiveItems(graph, value, NrbfPrimitiveType::Int32, what);
-    if (!items) return items.Error();
-    if (auto full = Count(items.Value().size(), what); !full) return full.Error();
-    std::vector<int> out;
-    out.reserve(items.Value().size());
-    for (const NrbfValue& item : items.Value()) out.push_back(item.AsInt32());
-    return out;
-  }
-
-  SerialResult<bool> Count(std::size_t n, const std::string& what) {
+  // Lists may share their items, so a small stream can stand for a huge record: each list counts.
+  std::optional<SerialError> Count(std::size_t n, const std::string& what, std::size_t at) {
     entries += n;
-    if (entries > DataSaveFormat::MAX_ENTRIES) {
-      return SerialError{offset, what + " takes the record past " +
-                                     std::to_string(DataSaveFormat::MAX_ENTRIES) + " entries"};
-    }
-    return true;
+    if (entries <= DataSaveFormat::MAX_ENTRIES) return std::nullopt;
+    return SerialError{
+        at, what + " takes the record past " + std::to_string(DataSaveFormat::MAX_ENTRIES) + " entries"};
   }
 
-  std::size_t offset = 0;
-
- private:
   const NrbfGraph& graph;
-  std::size_t& entries;
+  std::vector<std::optional<std::vector<std::uint32_t>>> layouts;  // by class index
+  std::size_t entries = 0;
 };
-
-std::size_t OffsetOf(const NrbfGraph& graph, const NrbfValue& value) {
-  return value.IsRef() && graph.Contains(value.RefId()) ? graph.Object(value.RefId()).offset : 0;
-}
-
-const NrbfType INT32 = NrbfType::Primitive(NrbfPrimitiveType::Int32);
-const NrbfType BOOLEAN = NrbfType::Primitive(NrbfPrimitiveType::Boolean);
-const NrbfType LIST = NrbfType::SystemClass({});
-
-// The record's stream written and read directly, without a graph in between. The layout is the one
-// NrbfWriter gives the graph of ToGraph (and so .NET's): header; DataSave; its three lists; their
-// arrays; the ItemLocks with their identifiers inline; the PartSets; their lists; their arrays.
-// Object ids follow NrbfWriter's counter: the first eight objects always get the same ids, and
-// every later lookup advances the counter, except a repeat of the lookup just before.
-namespace direct {
-
-constexpr std::int32_t LIBRARY_ID = 2;
-constexpr std::int32_t INT_LIST_ID = 5;  // camoEquipList: the first List<Int32>, whose class the others reuse
-constexpr std::int32_t CAMO_ARRAY_ID = 8;
-constexpr std::int32_t FIRST_LOCK_ID = 9;
-
-// The bytes that do not depend on the record, made once with the generic writer's primitives.
-struct Blocks {
-  std::vector<std::uint8_t> head;       // header, library, DataSave's class record: up to coin
-  std::vector<std::uint8_t> lockList;   // from the three list references to lockList's _size
-  std::vector<std::uint8_t> partList;   // partList's record up to its _size
-  std::vector<std::uint8_t> camoList;   // camoEquipList's record up to its _size
-  std::vector<std::uint8_t> lockArray;  // the ItemLock array's record up to its length
-  std::vector<std::uint8_t> lockArrayTail;
-  std::vector<std::uint8_t> partArray;  // the PartSet array's record up to its length
-  std::vector<std::uint8_t> partArrayTail;
-  std::vector<std::uint8_t> lockClass;  // ItemLock's class record after the object id
-  std::vector<std::uint8_t> partClass;  // PartSet's class record after the object id
-};
-
-std::uint8_t RT(tr::NrbfRecordType t) {
-  return static_cast<std::uint8_t>(t);
-}
-
-const Blocks& TheBlocks() {
-  static const Blocks blocks = [] {
-    using tr::NrbfBinaryType;
-    using tr::NrbfRecordType;
-    Blocks b;
-    const std::string itemLockList = NrbfList::ClassName(ITEM_LOCK, DataSaveFormat::LIBRARY);
-    const std::string partSetList = NrbfList::ClassName(PART_SET, DataSaveFormat::LIBRARY);
-    const std::string intList = NrbfList::PrimitiveListClassName(NrbfPrimitiveType::Int32);
-    const auto i32 = static_cast<std::uint8_t>(NrbfPrimitiveType::Int32);
-    const auto bin = [](NrbfBinaryType t) { return static_cast<std::uint8_t>(t); };
-    tr::NrbfByteWriter w;
-    auto take = [&w](std::vector<std::uint8_t>& into) {
-      into = std::move(w.Bytes());
-      w.Bytes().clear();
-    };
-
-    w.U8(RT(NrbfRecordType::SerializedStreamHeader));
-    for (const std::int32_t v : {1, -1, 1, 0}) w.I32(v);
-    w.U8(RT(NrbfRecordType::BinaryLibrary));
-    w.I32(LIBRARY_ID);
-    w.LengthPrefixedString(DataSaveFormat::LIBRARY);
-    w.U8(RT(NrbfRecordType::ClassWithMembersAndTypes));
-    w.I32(1);
-    w.LengthPrefixedString(DATA_SAVE);
-    w.I32(5);
-    for (const char* name : {"coin", "version", "itemLockList", "partEquipLis", "camoEquipList"})
-      w.LengthPrefixedString(name);
-    for (const NrbfBinaryType t :
-         {NrbfBinaryType::Primitive, NrbfBinaryType::Primitive, NrbfBinaryType::SystemClass,
-          NrbfBinaryType::SystemClass, NrbfBinaryType::SystemClass})
-      w.U8(bin(t));
-    w.U8(i32);
-    w.U8(i32);
-    w.LengthPrefixedString(itemLockList);
-    w.LengthPrefixedString(partSetList);
-    w.LengthPrefixedString(intList);
-    w.I32(LIBRARY_ID);
-    take(b.head);
-
-    // coin and version go here; then the references to the lists (ids 3, 4, 5).
-    for (const std::int32_t id : {3, 4, 5}) {
-      w.U8(RT(NrbfRecordType::MemberReference));
-      w.I32(id);
-    }
-    // List records: _items (a reference to ids 6, 7, 8), then _size and _version.
-    auto listHead = [&](std::int32_t id, const std::string& name, const tr::NrbfType& items,
-                        std::int32_t itemsId) {
-      w.U8(RT(NrbfRecordType::SystemClassWithMembersAndTypes));
-      w.I32(id);
-      w.LengthPrefixedString(name);
-      w.I32(3);
-      for (const char* member : {"_items", "_size", "_version"}) w.LengthPrefixedString(member);
-      w.U8(bin(items.binary));
-      w.U8(bin(NrbfBinaryType::Primitive));
-      w.U8(bin(NrbfBinaryType::Primitive));
-      if (items.binary == NrbfBinaryType::Class) {
-        w.LengthPrefixedString(items.className);
-        w.I32(LIBRARY_ID);
-      } else {
-        w.U8(static_cast<std::uint8_t>(items.primitive));
-      }
-      w.U8(i32);
-      w.U8(i32);
-      w.U8(RT(NrbfRecordType::MemberReference));
-      w.I32(itemsId);
-    };
-    listHead(3, itemLockList, NrbfType::Class(std::string(ITEM_LOCK) + "[]", {}), 6);
-    take(b.lockList);
-    listHead(4, partSetList, NrbfType::Class(std::string(PART_SET) + "[]", {}), 7);
-    take(b.partList);
-    listHead(INT_LIST_ID, intList, NrbfType::PrimitiveArray(NrbfPrimitiveType::Int32), CAMO_ARRAY_ID);
-    take(b.camoList);
-
-    auto arrayHead = [&](std::int32_t id, std::vector<std::uint8_t>& head, std::string_view element,
-                         std::vector<std::uint8_t>& tail) {
-      w.U8(RT(NrbfRecordType::BinaryArray));
-      w.I32(id);
-      w.U8(static_cast<std::uint8_t>(tr::NrbfArrayShape::Single));
-      w.I32(1);
-      take(head);
-      w.U8(bin(NrbfBinaryType::Class));
-      w.LengthPrefixedString(element);
-      w.I32(LIBRARY_ID);
-      take(tail);
-    };
-    arrayHead(6, b.lockArray, ITEM_LOCK, b.lockArrayTail);
-    arrayHead(7, b.partArray, PART_SET, b.partArrayTail);
-
-    w.LengthPrefixedString(ITEM_LOCK);
-    w.I32(2);
-    w.LengthPrefixedString("nameObjId");
-    w.LengthPrefixedString("isLock");
-    w.U8(bin(NrbfBinaryType::String));
-    w.U8(bin(NrbfBinaryType::Primitive));
-    w.U8(static_cast<std::uint8_t>(NrbfPrimitiveType::Boolean));
-    w.I32(LIBRARY_ID);
-    take(b.lockClass);
-
-    w.LengthPrefixedString(PART_SET);
-    w.I32(1);
-    w.LengthPrefixedString("numEquipPart");
-    w.U8(bin(NrbfBinaryType::SystemClass));
-    w.LengthPrefixedString(intList);
-    w.I32(LIBRARY_ID);
-    take(b.partClass);
-    return b;
-  }();
-  return blocks;
-}
-
-// Appends to a buffer sized beforehand for the worst case (SizeBound), so that each write is a
-// store and no capacity check.
-class Out {
- public:
-  explicit Out(std::uint8_t* at) : o(at) {}
-  std::uint8_t* At() const { return o; }
-  void U8(std::uint8_t v) { *o++ = v; }
-  void I32(std::int32_t v) {
-    const auto u = static_cast<std::uint32_t>(v);
-    o[0] = static_cast<std::uint8_t>(u);
-    o[1] = static_cast<std::uint8_t>(u >> 8);
-    o[2] = static_cast<std::uint8_t>(u >> 16);
-    o[3] = static_cast<std::uint8_t>(u >> 24);
-    o += 4;
-  }
-  void Record(tr::NrbfRecordType type, std::int32_t id) {
-    U8(RT(type));
-    I32(id);
-  }
-  void Raw(const std::vector<std::uint8_t>& block) {
-    std::memcpy(o, block.data(), block.size());
-    o += block.size();
-  }
-  void Text(std::string_view text) {
-    auto length = static_cast<std::uint32_t>(text.size());
-    do {
-      std::uint8_t b = length & 0x7f;
-      length >>= 7;
-      if (length != 0) b |= 0x80;
-      *o++ = b;
-    } while (length != 0);
-    if (!text.empty()) std::memcpy(o, text.data(), text.size());
-    o += text.size();
-  }
-
- private:
-  std::uint8_t* o;
-};
-
-// NrbfWriter's id counter for the objects that can be looked up more than once (identifiers and
-// the empty array all empty List<Int32>s share); every other object is new at its one lookup.
-class Ids {
- public:
-  Ids(std::int32_t next, std::size_t sharedKeys) : next(next), known(sharedKeys, 0) {}
-
-  std::int32_t Unique() {
-    previousKey = NONE;
-    return next++;
-  }
-  // The id of a shared object, and whether this lookup is its first.
-  std::int32_t Shared(std::size_t key, bool& fresh) {
-    fresh = false;
-    if (key == previousKey) return previousId;
-    const std::int32_t candidate = next++;
-    std::int32_t& id = known[key];
-    if (id == 0) {
-      id = candidate;
-      fresh = true;
-    }
-    previousKey = key;
-    previousId = id;
-    return id;
-  }
-  void Preset(std::size_t key, std::int32_t id) { known[key] = id; }
-
- private:
-  static constexpr std::size_t NONE = static_cast<std::size_t>(-1);
-  std::int32_t next;
-  std::vector<std::int32_t> known;
-  std::size_t previousKey = NONE;
-  std::int32_t previousId = 0;
-};
-
-// For each lock, the index of its identifier among the distinct ones (first use order), as
-// ToGraph's map shares them; an open-addressing table keeps it to two allocations.
-std::size_t DistinctNames(const std::vector<DataSave::ItemLock>& locks, std::vector<std::uint32_t>& nameOf) {
-  nameOf.resize(locks.size());
-  std::size_t slots = 16;
-  while (slots < locks.size() * 2) slots *= 2;
-  constexpr std::uint32_t EMPTY = 0xffffffffu;
-  std::vector<std::uint32_t> table(slots, EMPTY);  // lock index of each identifier's first use
-  std::size_t distinct = 0;
-  // FNV-1a: identifiers are a few characters long, where it beats the library's hash.
-  const auto hash = [](const std::string& text) {
-    std::uint64_t h = 0xcbf29ce484222325u;
-    for (const char c : text) h = (h ^ static_cast<unsigned char>(c)) * 0x100000001b3u;
-    return static_cast<std::size_t>(h ^ (h >> 32));
-  };
-  for (std::size_t i = 0; i < locks.size(); ++i) {
-    const std::string& name = locks[i].nameObjId;
-    for (std::size_t s = hash(name) & (slots - 1);; s = (s + 1) & (slots - 1)) {
-      if (table[s] == EMPTY) {
-        table[s] = static_cast<std::uint32_t>(i);
-        nameOf[i] = static_cast<std::uint32_t>(distinct++);
-        break;
-      }
-      if (locks[table[s]].nameObjId == name) {
-        nameOf[i] = nameOf[table[s]];
-        break;
-      }
-    }
-  }
-  return distinct;
-}
-
-// The most Write can produce: every identifier written in full (with a 5-byte length), every part
-// list with an array of its own.
-std::size_t SizeBound(const DataSave& save) {
-  const Blocks& b = TheBlocks();
-  std::size_t size = 64 + 4 * save.camoEquipList.size();
-  for (const auto* block : {&b.head, &b.lockList, &b.partList, &b.camoList, &b.lockArray, &b.lockArrayTail,
-                            &b.partArray, &b.partArrayTail, &b.lockClass, &b.partClass})
-    size += block->size();
-  for (const auto& lock : save.itemLockList) size += 25 + lock.nameObjId.size();
-  for (const auto& part : save.partEquipLis) size += 51 + 4 * part.numEquipPart.size();
-  return size;
-}
-
-void Write(const DataSave& save, std::vector<std::uint8_t>& bytes) {
-  using tr::NrbfRecordType;
-  const Blocks& b = TheBlocks();
-  const std::size_t bound = SizeBound(save);
-  bytes.resize(bound);
-  Out out(bytes.data());
-  const auto count = [](std::size_t n) { return static_cast<std::int32_t>(n); };
-  const std::int32_t locks = count(save.itemLockList.size());
-  const std::int32_t parts = count(save.partEquipLis.size());
-  const std::int32_t camos = count(save.camoEquipList.size());
-
-  out.Raw(b.head);
-  out.I32(save.coin);
-  out.I32(save.version);
-  out.Raw(b.lockList);
-  out.I32(locks);
-  out.I32(0);
-  out.Raw(b.partList);
-  out.I32(parts);
-  out.I32(0);
-  out.Raw(b.camoList);
-  out.I32(camos);
-  out.I32(0);
-
-  const std::int32_t firstPartId = FIRST_LOCK_ID + locks;
-  out.Raw(b.lockArray);
-  out.I32(locks);
-  out.Raw(b.lockArrayTail);
-  for (std::int32_t i = 0; i < locks; ++i) out.Record(NrbfRecordType::MemberReference, FIRST_LOCK_ID + i);
-  out.Raw(b.partArray);
-  out.I32(parts);
-  out.Raw(b.partArrayTail);
-  for (std::int32_t i = 0; i < parts; ++i) out.Record(NrbfRecordType::MemberReference, firstPartId + i);
-  out.Record(NrbfRecordType::ArraySinglePrimitive, CAMO_ARRAY_ID);
-  out.I32(camos);
-  out.U8(static_cast<std::uint8_t>(NrbfPrimitiveType::Int32));
-  for (const int v : save.camoEquipList) out.I32(v);
-
-  std::vector<std::uint32_t> nameOf;
-  const std::size_t names = DistinctNames(save.itemLockList, nameOf);
-  const std::size_t emptyArray = names;  // the key after the identifiers'
-  Ids ids(firstPartId + parts, names + 1);
-  if (camos == 0) ids.Preset(emptyArray, CAMO_ARRAY_ID);
-
-  for (std::int32_t i = 0; i < locks; ++i) {
-    const auto& lock = save.itemLockList[static_cast<std::size_t>(i)];
-    if (i == 0) {
-      out.Record(NrbfRecordType::ClassWithMembersAndTypes, FIRST_LOCK_ID);
-      out.Raw(b.lockClass);
-    } else {
-      out.Record(NrbfRecordType::ClassWithId, FIRST_LOCK_ID + i);
-      out.I32(FIRST_LOCK_ID);
-    }
-    bool fresh = false;
-    const std::int32_t id = ids.Shared(nameOf[static_cast<std::size_t>(i)], fresh);
-    if (fresh) {
-      out.Record(NrbfRecordType::BinaryObjectString, id);
-      out.Text(lock.nameObjId);
-    } else {
-      out.Record(NrbfRecordType::MemberReference, id);
-    }
-    out.U8(lock.isLock ? 1 : 0);
-  }
-
-  std::vector<std::int32_t> listIds(save.partEquipLis.size());
-  for (std::int32_t i = 0; i < parts; ++i) {
-    if (i == 0) {
-      out.Record(NrbfRecordType::ClassWithMembersAndTypes, firstPartId);
-      out.Raw(b.partClass);
-    } else {
-      out.Record(NrbfRecordType::ClassWithId, firstPartId + i);
-      out.I32(firstPartId);
-    }
-    listIds[static_cast<std::size_t>(i)] = ids.Unique();
-    out.Record(NrbfRecordType::MemberReference, listIds[static_cast<std::size_t>(i)]);
-  }
-
-  struct Pending {
-    std::int32_t id;
-    const std::vector<int>* ints;
-  };
-  std::vector<Pending> arrays;
-  arrays.reserve(save.partEquipLis.size());
-  for (std::size_t i = 0; i < save.partEquipLis.size(); ++i) {
-    const std::vector<int>& ints = save.partEquipLis[i].numEquipPart;
-    out.Record(NrbfRecordType::ClassWithId, listIds[i]);
-    out.I32(INT_LIST_ID);
-    bool fresh = true;
-    const std::int32_t id = ints.empty() ? ids.Shared(emptyArray, fresh) : ids.Unique();
-    if (fresh) arrays.push_back({id, &ints});
-    out.Record(NrbfRecordType::MemberReference, id);
-    out.I32(count(ints.size()));
-    out.I32(0);
-  }
-  for (const Pending& array : arrays) {
-    out.Record(NrbfRecordType::ArraySinglePrimitive, array.id);
-    out.I32(count(array.ints->size()));
-    out.U8(static_cast<std::uint8_t>(NrbfPrimitiveType::Int32));
-    for (const int v : *array.ints) out.I32(v);
-  }
-  out.U8(RT(NrbfRecordType::MessageEnd));
-  const auto used = static_cast<std::size_t>(out.At() - bytes.data());
-  assert(used <= bound);
-  bytes.resize(used);
-}
-
-// Bounds-checked reads that answer false instead of failing: any surprise sends the stream to
-// the generic reader, which says what is wrong.
-class In {
- public:
-  explicit In(std::span<const std::uint8_t> bytes) : p(bytes.data()), end(bytes.data() + bytes.size()) {}
-  std::size_t Left() const { return static_cast<std::size_t>(end - p); }
-  bool Expect(const std::vector<std::uint8_t>& block) {
-    if (Left() < block.size() || std::memcmp(p, block.data(), block.size()) != 0) return false;
-    p += block.size();
-    return true;
-  }
-  bool U8(std::uint8_t& v) {
-    if (p == end) return false;
-    v = *p++;
-    return true;
-  }
-  bool I32(std::int32_t& v) {
-    if (Left() < 4) return false;
-    v = static_cast<std::int32_t>(std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 |
-                                  std::uint32_t{p[3]} << 24);
-    p += 4;
-    return true;
-  }
-  bool Skip(std::size_t n) {
-    if (Left() < n) return false;
-    p += n;
-    return true;
-  }
-  // A count of items that take at least `each` bytes apiece in what is left.
-  bool Count(std::int32_t& n, std::size_t each) {
-    return I32(n) && n >= 0 && static_cast<std::size_t>(n) <= Left() / each;
-  }
-  bool Text(std::string& text) {
-    std::uint32_t length = 0;
-    for (int i = 0;; ++i) {
-      std::uint8_t b = 0;
-      if (!U8(b) || (i == 4 && (b & 0xf8) != 0)) return false;
-      length |= std::uint32_t{b & 0x7fu} << (7 * i);
-      if ((b & 0x80) == 0) break;
-    }
-    if (length > Left() || !tr::NrbfByteReader::ValidUtf8({p, length})) return false;
-    text.assign(reinterpret_cast<const char*>(p), length);
-    p += length;
-    return true;
-  }
-  bool Ints(std::int32_t n, std::vector<int>& out) {
-    if (n < 0 || static_cast<std::size_t>(n) > Left() / 4) return false;
-    out.resize(static_cast<std::size_t>(n));
-    for (int& v : out) I32(v);
-    return true;
-  }
-
- private:
-  const std::uint8_t* p;
-  const std::uint8_t* end;
-};
-
-// Reads a stream laid out as Write lays it out. Only the values are taken from it; whether the
-// stream is exactly Write's output for them is settled by the caller, which writes them again.
-bool Read(std::span<const std::uint8_t> bytes, DataSave& save) {
-  using tr::NrbfRecordType;
-  const Blocks& b = TheBlocks();
-  In in(bytes);
-  std::int32_t locks = 0, parts = 0, camos = 0, ignored = 0;
-  if (!in.Expect(b.head) || !in.I32(save.coin) || !in.I32(save.version)) return false;
-  // Each lock takes at least 20 bytes (its reference, object record, identifier, flag), each part
-  // set at least 28, each integer 4: counts beyond that are no record of Write's.
-  if (!in.Expect(b.lockList) || !in.Count(locks, 20) || !in.I32(ignored)) return false;
-  if (!in.Expect(b.partList) || !in.Count(parts, 28) || !in.I32(ignored)) return false;
-  if (!in.Expect(b.camoList) || !in.Count(camos, 4) || !in.I32(ignored)) return false;
-  if (!in.Expect(b.lockArray) || !in.Skip(4) || !in.Expect(b.lockArrayTail) ||
-      !in.Skip(5 * static_cast<std::size_t>(locks)))
-    return false;
-  if (!in.Expect(b.partArray) || !in.Skip(4) || !in.Expect(b.partArrayTail) ||
-      !in.Skip(5 * static_cast<std::size_t>(parts)))
-    return false;
-  if (!in.Skip(10) || !in.Ints(camos, save.camoEquipList)) return false;
-
-  struct Name {
-    std::int32_t id;
-    std::uint32_t lock;  // the first lock that carries it
-  };
-  std::vector<Name> names;  // in stream order, so by rising id
-  save.itemLockList.resize(static_cast<std::size_t>(locks));
-  for (std::int32_t i = 0; i < locks; ++i) {
-    if (i == 0 ? !in.Skip(5) || !in.Expect(b.lockClass) : !in.Skip(9)) return false;
-    auto& lock = save.itemLockList[static_cast<std::size_t>(i)];
-    std::uint8_t type = 0, flag = 0;
-    std::int32_t id = 0;
-    if (!in.U8(type) || !in.I32(id)) return false;
-    if (type == RT(NrbfRecordType::BinaryObjectString)) {
-      if ((!names.empty() && id <= names.back().id) || !in.Text(lock.nameObjId)) return false;
-      names.push_back({id, static_cast<std::uint32_t>(i)});
-    } else if (type == RT(NrbfRecordType::MemberReference)) {
-      const auto it = std::lower_bound(names.begin(), names.end(), id,
-                                       [](const Name& n, std::int32_t wanted) { return n.id < wanted; });
-      if (it == names.end() || it->id != id) return false;
-      lock.nameObjId = save.itemLockList[it->lock].nameObjId;
-    } else {
-      return false;
-    }
-    if (!in.U8(flag) || flag > 1) return false;
-    lock.isLock = flag != 0;
-  }
-
-  for (std::int32_t i = 0; i < parts; ++i) {
-    // The PartSet record (its class in full the first time) and the reference to its list.
-    if (i == 0 ? !in.Skip(5) || !in.Expect(b.partClass) || !in.Skip(5) : !in.Skip(14)) return false;
-  }
-  save.partEquipLis.resize(static_cast<std::size_t>(parts));
-  // Which lists have an array record of their own, in order: every non-empty one, and the first
-  // empty one unless camoEquipList, whose array comes first, is empty too.
-  std::vector<std::uint32_t> own;
-  bool emptyWritten = camos == 0;
-  for (std::int32_t i = 0; i < parts; ++i) {
-    std::int32_t size = 0;
-    if (!in.Skip(14) || !in.I32(size) || !in.Skip(4) || size < 0) return false;
-    if (size > 0 || !emptyWritten) own.push_back(static_cast<std::uint32_t>(i));
-    emptyWritten = emptyWritten || size == 0;
-  }
-  for (const std::uint32_t i : own) {
-    std::int32_t size = 0;
-    if (!in.Skip(5) || !in.I32(size) || !in.Skip(1) || !in.Ints(size, save.partEquipLis[i].numEquipPart))
-      return false;
-  }
-  std::uint8_t last = 0;
-  return in.U8(last) && in.Left() == 0;
-}
-
-}  // namespace direct
-
-// Below this size every record, value and entry count of a stream stays under the reader's
-// limits and MAX_ENTRIES (each takes at least a byte), so those checks cannot refuse it.
-constexpr std::size_t DIRECT_LIMIT = std::min({tr::NrbfLimits{}.maxRecords, tr::NrbfLimits{}.maxArrayLength,
-                                               tr::NrbfLimits{}.maxValues, DataSaveFormat::MAX_ENTRIES});
-
-SerialResult<DataSave> DecodeGeneric(std::span<const std::uint8_t> bytes) {
-  const auto graph = tr::NrbfReader::Read(bytes);
-  if (!graph) return graph.Error();
-  return DataSaveFormat::FromGraph(graph.Value());
-}
 
 }  // namespace
 
 NrbfGraph DataSaveFormat::ToGraph(const DataSave& save) {
   NrbfGraph graph;
-  tr::NrbfListBuilder lists(graph);
-  const std::string library(LIBRARY);
-  const std::uint32_t itemLockClass = graph.AddClass(
-      {std::string(ITEM_LOCK), library, {{"nameObjId", NrbfType::String()}, {"isLock", BOOLEAN}}});
-  const std::uint32_t partSetClass =
-      graph.AddClass({std::string(PART_SET),
-                      library,
-                      {{"numEquipPart", NrbfList::PrimitiveListType(NrbfPrimitiveType::Int32)}}});
-  const std::uint32_t dataSaveClass =
-      graph.AddClass({std::string(DATA_SAVE),
-                      library,
-                      {{"coin", INT32},
-                       {"version", INT32},
-                       {"itemLockList", NrbfList::ClassListType(ITEM_LOCK, LIBRARY)},
-                       {"partEquipLis", NrbfList::ClassListType(PART_SET, LIBRARY)},
-                       {"camoEquipList", NrbfList::PrimitiveListType(NrbfPrimitiveType::Int32)}}});
-
-  auto intValues = [](const std::vector<int>& ints) {
-    std::vector<NrbfValue> values;
-    values.reserve(ints.size());
-    for (const int v : ints) values.push_back(NrbfValue::Int32(v));
-    return values;
-  };
-
-  // Equal identifiers are written once and referenced, which keeps a save small.
-  std::unordered_map<std::string, NrbfObjectId> strings;
-  std::vector<NrbfValue> locks;
-  locks.reserve(save.itemLockList.size());
-  for (const auto& lock : save.itemLockList) {
-    auto [it, fresh] = strings.try_emplace(lock.nameObjId, 0);
-    if (fresh) it->second = graph.AddString(lock.nameObjId);
-    locks.push_back(NrbfValue::Ref(graph.AddObject(
-        NrbfClassObject{itemLockClass, {NrbfValue::Ref(it->second), NrbfValue::Boolean(lock.isLock)}})));
-  }
-  std::vector<NrbfValue> parts;
-  parts.reserve(save.partEquipLis.size());
-  for (const auto& part : save.partEquipLis) {
-    const NrbfObjectId list = lists.AddPrimitiveList(NrbfPrimitiveType::Int32, intValues(part.numEquipPart));
-    parts.push_back(NrbfValue::Ref(graph.AddObject(NrbfClassObject{partSetClass, {NrbfValue::Ref(list)}})));
-  }
-  const NrbfObjectId lockList = lists.AddClassList(ITEM_LOCK, LIBRARY, locks);
-  const NrbfObjectId partList = lists.AddClassList(PART_SET, LIBRARY, parts);
-  const NrbfObjectId camoList =
-      lists.AddPrimitiveList(NrbfPrimitiveType::Int32, intValues(save.camoEquipList));
-  graph.SetRoot(graph.AddObject(
-      NrbfClassObject{dataSaveClass,
-                      {NrbfValue::Int32(save.coin), NrbfValue::Int32(save.version), NrbfValue::Ref(lockList),
-                       NrbfValue::Ref(partList), NrbfValue::Ref(camoList)}}));
+  graph.Reserve(GraphBuilder::ObjectsIn(save));
+  GraphBuilder builder(graph);
+  graph.SetRoot(builder.Record(save, builder.ClassOf<DataSave>()));
   return graph;
 }
 
 SerialResult<DataSave> DataSaveFormat::FromGraph(const NrbfGraph& graph) {
   if (!graph.HasRoot()) return SerialError{0, "the graph has no root object"};
-  std::size_t entries = 0;
-  RecordReader root(graph, entries);
-  const auto object = root.Object(NrbfValue::Ref(graph.Root()), DATA_SAVE, "the root object");
-  if (!object) return object.Error();
-
   DataSave save;
-  const NrbfClassObject& data = *object.Value();
-  const auto coin = root.Member(data, "coin", INT32);
-  if (!coin) return coin.Error();
-  const auto version = root.Member(data, "version", INT32);
-  if (!version) return version.Error();
-  const auto lockList = root.Member(data, "itemLockList", LIST);
-  if (!lockList) return lockList.Error();
-  const auto partList = root.Member(data, "partEquipLis", LIST);
-  if (!partList) return partList.Error();
-  const auto camoList = root.Member(data, "camoEquipList", LIST);
-  if (!camoList) return camoList.Error();
-  save.coin = coin.Value()->AsInt32();
-  save.version = version.Value()->AsInt32();
-
-  const auto locks =
-      NrbfList::ClassItems(graph, *lockList.Value(), ITEM_LOCK, LIBRARY, "DataSave.itemLockList");
-  if (!locks) return locks.Error();
-  if (auto full = root.Count(locks.Value().size(), "DataSave.itemLockList"); !full) return full.Error();
-  save.itemLockList.reserve(locks.Value().size());
-  for (std::size_t i = 0; i < locks.Value().size(); ++i) {
-    RecordReader entry(graph, entries);
-    const std::string what = "itemLockList entry " + std::to_string(i);
-    const auto lock = entry.Object(locks.Value()[i], ITEM_LOCK, what, OffsetOf(graph, *lockList.Value()));
-    if (!lock) return lock.Error();
-    const auto name = entry.Member(*lock.Value(), "nameObjId", NrbfType::String());
-    if (!name) return name.Error();
-    const auto isLock = entry.Member(*lock.Value(), "isLock", BOOLEAN);
-    if (!isLock) return isLock.Error();
-    const NrbfValue& nameValue = *name.Value();
-    const tr::NrbfString* text = nameValue.IsRef() ? graph.AsString(nameValue.RefId()) : nullptr;
-    if (!nameValue.IsNull() && text == nullptr)
-      return SerialError{entry.offset, what + ".nameObjId is not a string"};
-    std::string id = text ? text->text : std::string();
-    save.itemLockList.emplace_back(std::move(id), isLock.Value()->AsBool());
-  }
-
-  const auto parts =
-      NrbfList::ClassItems(graph, *partList.Value(), PART_SET, LIBRARY, "DataSave.partEquipLis");
-  if (!parts) return parts.Error();
-  if (auto full = root.Count(parts.Value().size(), "DataSave.partEquipLis"); !full) return full.Error();
-  save.partEquipLis.reserve(parts.Value().size());
-  for (std::size_t i = 0; i < parts.Value().size(); ++i) {
-    RecordReader entry(graph, entries);
-    const std::string what = "partEquipLis entry " + std::to_string(i);
-    const auto part = entry.Object(parts.Value()[i], PART_SET, what, OffsetOf(graph, *partList.Value()));
-    if (!part) return part.Error();
-    const auto numbers = entry.Member(*part.Value(), "numEquipPart", LIST);
-    if (!numbers) return numbers.Error();
-    auto ints = entry.IntList(*numbers.Value(), what + ".numEquipPart");
-    if (!ints) return ints.Error();
-    save.partEquipLis.emplace_back(std::move(ints.Value()));
-  }
-
-  auto camo = root.IntList(*camoList.Value(), "DataSave.camoEquipList");
-  if (!camo) return camo.Error();
-  save.camoEquipList = std::move(camo.Value());
+  if (auto error = GraphReader(graph).Record(NrbfValue::Ref(graph.Root()), save, Where{}, 0)) return *error;
   return save;
 }
 
 std::vector<std::uint8_t> DataSaveFormat::Encode(const DataSave& save) {
-  std::vector<std::uint8_t> bytes;
-  direct::Write(save, bytes);
-  // The direct writer stands in for the generic one on the save path and must match it exactly.
-  assert(bytes == tr::NrbfWriter::Write(ToGraph(save)));
-  return bytes;
+  return tr::NrbfWriter::Write(ToGraph(save));
 }
 
 SerialResult<DataSave> DataSaveFormat::Decode(std::span<const std::uint8_t> bytes) {
-  // Our own saves are read directly, and taken only when writing the values again gives back these
-  // very bytes: then the stream is the canonical one for that record, which the generic reader
-  // reads to the same record. Anything else (a .NET list with spare capacity, a later build's
-  // members, a damaged stream) goes to the generic reader, which also names what is wrong.
-  if (bytes.size() < DIRECT_LIMIT) {
-    DataSave save;
-    std::vector<std::uint8_t> again;
-    if (direct::Read(bytes, save)) {
-      direct::Write(save, again);
-      if (std::equal(again.begin(), again.end(), bytes.begin(), bytes.end())) {
-        assert(DecodeGeneric(bytes).Ok() && DecodeGeneric(bytes).Value() == save);
-        return save;
-      }
-    }
-  }
-  return DecodeGeneric(bytes);
+  const auto graph = tr::NrbfReader::Read(bytes);
+  if (!graph) return graph.Error();
+  return FromGraph(graph.Value());
 }
 
 std::string DataSaveFormat::EncodeBase64(const DataSave& save) {

@@ -21,9 +21,11 @@ namespace tenring {
 //   DataSave+ItemLock  nameObjId String, isLock Boolean
 //   DataSave+PartSet   numEquipPart List<Int32>
 //
-// Decoding checks class names, member names and member types and says what does not match. It
-// accepts members in any order, ignores members it does not know (a later build may add some),
-// reads a null list as empty and a null identifier as "".
+// Both directions go through the generic graph (NrbfWriter, NrbfReader) and follow one list of
+// members per class (Stored, in DataSaveFormat.cpp): a field added to DataSave is stored once it
+// is named there. Decoding checks class names, member names and member types and says what does
+// not match. It accepts members in any order, ignores members it does not know (a later build may
+// add some), reads a null list as empty and a null identifier as "".
 class DataSaveFormat {
  public:
   // The library (assembly) name .NET writes for an assembly named Tenring.

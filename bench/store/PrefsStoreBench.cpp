@@ -11,6 +11,7 @@
 #include "platform/store/PrefsStore.h"
 #include "progress/DataSave.h"
 #include "progress/PrefsSerializer.h"
+#include "tests/support/ProgressRecord.h"
 
 namespace {
 
@@ -109,33 +110,13 @@ void BM_WriteUntilDurable(benchmark::State& state) {
 }
 BENCHMARK(BM_WriteUntilDurable)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-// A progress record of a player well into the game: 8 part sets, 8 camos and 200 lock entries.
-tenring::DataSave ProgressRecord() {
-  tenring::DataSave save;
-  save.coin = 73519;
-  save.version = 2;
-  for (int weapon = 0; weapon < 8; ++weapon) {
-    for (int part = 0; part < 18; ++part)
-      save.itemLockList.emplace_back(std::to_string(weapon) + "part" + std::to_string(part), part % 3 != 0);
-    for (int camo = 0; camo < 6; ++camo)
-      save.itemLockList.emplace_back(std::to_string(weapon) + "camo" + std::to_string(camo), camo > 1);
-    save.partEquipLis.emplace_back(std::vector<int>{weapon, weapon + 20, weapon + 40});
-    save.camoEquipList.push_back(weapon % 4);
-  }
-  for (int range = 1; range <= 6; ++range)
-    save.itemLockList.emplace_back("range" + std::to_string(range), range > 2);
-  for (int weapon = 0; weapon < 2; ++weapon)
-    save.itemLockList.emplace_back("choose" + std::to_string(weapon), true);
-  return save;
-}
-
 // The main-thread part of saving progress: serialise, Base64, write to the store. The coin changes
 // every time so that each write is a real one; the commit at the end of the frame is not measured.
 void BM_SaveProgressRecord(benchmark::State& state) {
   BenchStore b;
   if (!b.ok) return state.SkipWithError("cannot open the store");
   tr::PrefsStore::SetMain(&b.store);
-  tenring::DataSave save = ProgressRecord();
+  tenring::DataSave save = tenring::test::RealisticProgress();
   for (auto _ : state) {
     ++save.coin;
     tenring::PrefsSerializer::Save("data", save);
@@ -151,7 +132,7 @@ void BM_LoadProgressRecord(benchmark::State& state) {
   BenchStore b;
   if (!b.ok) return state.SkipWithError("cannot open the store");
   tr::PrefsStore::SetMain(&b.store);
-  tenring::PrefsSerializer::Save("data", ProgressRecord());
+  tenring::PrefsSerializer::Save("data", tenring::test::RealisticProgress());
   for (auto _ : state) {
     auto save = tenring::PrefsSerializer::Load("data");
     if (!save) {

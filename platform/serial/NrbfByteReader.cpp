@@ -30,48 +30,30 @@ std::size_t Utf8Sequence(const std::uint8_t* s, std::size_t avail, char32_t& cp)
   return len;
 }
 
-}  // namespace
-
-bool NrbfByteReader::ValidUtf8(std::span<const std::uint8_t> bytes) {
-  for (std::size_t i = 0; i < bytes.size();) {
-    if (bytes[i] < 0x80) {
+// Where the first byte that does not start a valid sequence lies, or the size when there is none.
+std::size_t FirstInvalidUtf8(const std::uint8_t* s, std::size_t size) {
+  for (std::size_t i = 0; i < size;) {
+    if (s[i] < 0x80) {  // most of our text is ASCII
       ++i;
       continue;
     }
     char32_t cp;
-    const std::size_t n = Utf8Sequence(bytes.data() + i, bytes.size() - i, cp);
-    if (n == 0) return false;
+    const std::size_t n = Utf8Sequence(s + i, size - i, cp);
+    if (n == 0) return i;
     i += n;
   }
-  return true;
+  return size;
 }
+
+}  // namespace
 
 void NrbfByteReader::Fail(std::size_t offset, std::string message) {
   throw Failure{SerialError{offset, std::move(message)}};
 }
 
-void NrbfByteReader::Need(std::size_t count, std::string_view what) const {
-  if (Remaining() < count) {
-    Fail(pos, "stream ends while reading " + std::string(what) + ": " + std::to_string(count) +
-                  " bytes needed, " + std::to_string(Remaining()) + " left");
-  }
-}
-
-std::uint8_t NrbfByteReader::U8(std::string_view what) {
-  Need(1, what);
-  return data[pos++];
-}
-
-std::uint64_t NrbfByteReader::Fixed(int size, std::string_view what) {
-  Need(static_cast<std::size_t>(size), what);
-  std::uint64_t v = 0;
-  for (int i = 0; i < size; ++i) v |= std::uint64_t{data[pos + static_cast<std::size_t>(i)]} << (8 * i);
-  pos += static_cast<std::size_t>(size);
-  return v;
-}
-
-std::int32_t NrbfByteReader::I32(std::string_view what) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(Fixed(4, what)));
+void NrbfByteReader::Short(std::size_t count, std::string_view what) const {
+  Fail(pos, "stream ends while reading " + std::string(what) + ": " + std::to_string(count) +
+                " bytes needed, " + std::to_string(Remaining()) + " left");
 }
 
 std::string NrbfByteReader::LengthPrefixedString(std::string_view what) {
@@ -88,11 +70,8 @@ std::string NrbfByteReader::LengthPrefixedString(std::string_view what) {
                     std::to_string(Remaining()) + " left");
   }
   const std::uint8_t* s = data.data() + pos;
-  for (std::size_t i = 0; i < length;) {
-    char32_t cp;
-    const std::size_t n = Utf8Sequence(s + i, length - i, cp);
-    if (n == 0) Fail(pos + i, std::string(what) + " is not valid UTF-8");
-    i += n;
+  if (const std::size_t bad = FirstInvalidUtf8(s, length); bad < length) {
+    Fail(pos + bad, std::string(what) + " is not valid UTF-8");
   }
   std::string text(reinterpret_cast<const char*>(s), length);
   pos += length;

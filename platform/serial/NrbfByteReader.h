@@ -21,26 +21,41 @@ class NrbfByteReader {
   explicit NrbfByteReader(std::span<const std::uint8_t> bytes) : data(bytes) {}
 
   std::size_t Offset() const { return pos; }
+  std::size_t Size() const { return data.size(); }
   std::size_t Remaining() const { return data.size() - pos; }
   bool AtEnd() const { return pos == data.size(); }
 
-  std::uint8_t U8(std::string_view what);
-  std::int32_t I32(std::string_view what);
+  // The fixed-size reads are inline: a stream is mostly made of them.
+  std::uint8_t U8(std::string_view what) {
+    Need(1, what);
+    return data[pos++];
+  }
+  std::int32_t I32(std::string_view what) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(Fixed(4, what)));
+  }
   // An unsigned little-endian value of 1, 2, 4 or 8 bytes.
-  std::uint64_t Fixed(int size, std::string_view what);
+  std::uint64_t Fixed(int size, std::string_view what) {
+    const auto n = static_cast<std::size_t>(size);
+    Need(n, what);
+    std::uint64_t v = 0;
+    for (std::size_t i = 0; i < n; ++i) v |= std::uint64_t{data[pos + i]} << (8 * i);
+    pos += n;
+    return v;
+  }
   // A LengthPrefixedString: a 7-bit encoded length of at most 5 bytes, then that many bytes of
   // UTF-8 (checked).
   std::string LengthPrefixedString(std::string_view what);
   // One character in UTF-8, as .NET writes a Char: a code point below 0x10000 that is no surrogate.
   char16_t Utf8Char(std::string_view what);
 
-  // True when bytes are strict UTF-8, by the rule LengthPrefixedString applies.
-  static bool ValidUtf8(std::span<const std::uint8_t> bytes);
-
   [[noreturn]] static void Fail(std::size_t offset, std::string message);
 
  private:
-  void Need(std::size_t count, std::string_view what) const;
+  void Need(std::size_t count, std::string_view what) const {
+    if (Remaining() < count) [[unlikely]]
+      Short(count, what);
+  }
+  [[noreturn]] void Short(std::size_t count, std::string_view what) const;
 
   std::span<const std::uint8_t> data;
   std::size_t pos = 0;

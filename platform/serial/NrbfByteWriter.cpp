@@ -2,10 +2,6 @@
 
 namespace tr {
 
-void NrbfByteWriter::Fixed(int size, std::uint64_t v) {
-  for (int i = 0; i < size; ++i) bytes.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-}
-
 void NrbfByteWriter::LengthPrefixedString(std::string_view text) {
   auto length = static_cast<std::uint32_t>(text.size());
   do {

@@ -63,7 +63,7 @@ bool NrbfGraph::Same(const NrbfGraph& a, const NrbfGraph& b) {
     }
     return aToB[x] == y && bToA[y] == x;
   };
-  auto sameValues = [&](const std::vector<NrbfValue>& x, const std::vector<NrbfValue>& y) {
+  auto sameValues = [&](const NrbfValues& x, const NrbfValues& y) {
     if (x.size() != y.size()) return false;
     for (std::size_t i = 0; i < x.size(); ++i) {
       if (x[i].GetKind() != y[i].GetKind()) return false;

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 #include <deque>
+#include <memory>
+#include <memory_resource>
 #include <string>
 #include <vector>
 
@@ -13,10 +15,19 @@ namespace tr {
 // everything in it; ids stay valid for its life.
 class NrbfGraph {
  public:
+  NrbfGraph() : memory(std::make_unique<std::pmr::monotonic_buffer_resource>()) {}
+
+  // Memory for the values of this graph's objects, released with the graph and not before (values
+  // replaced leave theirs unused). Moving the graph keeps it where it is; values moved out of the
+  // graph keep using it, so they must not outlive the graph (copies use the default heap).
+  std::pmr::memory_resource* Memory() const { return memory.get(); }
+
   std::uint32_t AddClass(NrbfClass cls);
   NrbfObjectId AddObject(NrbfClassObject object, std::size_t offset = 0);
   NrbfObjectId AddArray(NrbfArray array, std::size_t offset = 0);
   NrbfObjectId AddString(std::string text, std::size_t offset = 0);
+  // Room for that many objects in all, for a builder that knows its count.
+  void Reserve(std::size_t objectCount) { objects.reserve(objectCount); }
 
   void SetRoot(NrbfObjectId id) { root = id; }
   NrbfObjectId Root() const { return root; }
@@ -45,6 +56,7 @@ class NrbfGraph {
   static bool Same(const NrbfGraph& a, const NrbfGraph& b);
 
  private:
+  std::unique_ptr<std::pmr::monotonic_buffer_resource> memory;  // outlives the objects using it
   std::deque<NrbfClass> classes;  // a deque: references to a class stay valid as classes are added
   std::vector<NrbfObject> objects;
   NrbfObjectId root = 0xffffffffu;

@@ -100,12 +100,12 @@ SerialResult<std::span<const NrbfValue>> NrbfList::Items(const NrbfGraph& graph,
                                                          std::string_view elementName,
                                                          std::string_view library, std::string_view what) {
   if (value.IsNull()) return std::span<const NrbfValue>{};
-  const std::string expected = "a List`1 of " + std::string(elementName);
+  const auto expected = [&] { return "a List`1 of " + std::string(elementName); };
   const NrbfClassObject* list = value.IsRef() ? graph.AsClassObject(value.RefId()) : nullptr;
   if (list == nullptr) {
     const std::size_t at =
         value.IsRef() && graph.Contains(value.RefId()) ? graph.Object(value.RefId()).offset : 0;
-    return SerialError{at, std::string(what) + " is not " + expected};
+    return SerialError{at, std::string(what) + " is not " + expected()};
   }
   const std::size_t offset = graph.Object(value.RefId()).offset;
   const NrbfClass& cls = graph.ClassOf(*list);
@@ -113,7 +113,7 @@ SerialResult<std::span<const NrbfValue>> NrbfList::Items(const NrbfGraph& graph,
   if (!cls.IsSystem() || !ParseListName(cls.name, element, elementLibrary) || element != elementName ||
       !SameLibrary(elementLibrary, library)) {
     return SerialError{offset,
-                       std::string(what) + " should be " + expected + " but is class '" + cls.name + "'"};
+                       std::string(what) + " should be " + expected() + " but is class '" + cls.name + "'"};
   }
 
   const int itemsIndex = cls.MemberIndex("_items");

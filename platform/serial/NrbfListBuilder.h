@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <map>
 #include <span>
 #include <string>
@@ -22,12 +23,20 @@ class NrbfListBuilder {
                             std::span<const NrbfValue> items);
 
  private:
-  NrbfObjectId AddList(const std::string& listName, const NrbfType& itemsType, const NrbfType& elementType,
-                       std::span<const NrbfValue> items);
+  static constexpr NrbfObjectId NO_ARRAY = 0xffffffffu;
+  // One List`1 class of the graph.
+  struct Kind {
+    std::uint32_t classIndex = 0;
+    NrbfType element;
+    NrbfObjectId emptyArray = NO_ARRAY;  // the shared empty _items, once there is one
+  };
+
+  Kind& KindOf(const std::string& listName, const NrbfType& itemsType, const NrbfType& element);
+  NrbfObjectId AddList(Kind& kind, std::span<const NrbfValue> items);
 
   NrbfGraph& graph;
-  std::map<std::string, std::uint32_t> listClasses;  // List`1 class name -> class index
-  std::map<std::string, NrbfObjectId> emptyArrays;   // List`1 class name -> shared empty _items
+  std::map<std::string, Kind> kinds;       // by List`1 class name; nodes stay put
+  std::array<Kind*, 32> primitiveKinds{};  // by primitive type, sparing the name for each list
 };
 
 }  // namespace tr

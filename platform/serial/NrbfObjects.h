@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory_resource>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -58,9 +59,14 @@ struct NrbfClass {
   bool operator==(const NrbfClass&) const = default;
 };
 
+// Member values and array elements. A graph hands out its own memory for them (NrbfGraph::Memory),
+// so that a reader or builder of many small objects does not pay a heap allocation for each;
+// values made elsewhere use the default heap and work the same.
+using NrbfValues = std::pmr::vector<NrbfValue>;
+
 struct NrbfClassObject {
-  std::uint32_t classIndex = 0;   // into NrbfGraph's classes
-  std::vector<NrbfValue> values;  // one per member, in member order
+  std::uint32_t classIndex = 0;  // into NrbfGraph's classes
+  NrbfValues values;             // one per member, in member order
 
   bool operator==(const NrbfClassObject&) const = default;
 };
@@ -69,7 +75,7 @@ struct NrbfArray {
   NrbfType element;
   NrbfArrayShape shape = NrbfArrayShape::Single;
   std::vector<std::int32_t> lengths;  // one per dimension; Single and Jagged have one
-  std::vector<NrbfValue> elements;    // row-major, the product of lengths
+  NrbfValues elements;                // row-major, the product of lengths
 
   bool operator==(const NrbfArray&) const = default;
 };

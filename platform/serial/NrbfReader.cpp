@@ -1,5 +1,6 @@
 #include "platform/serial/NrbfReader.h"
 
+#include <algorithm>
 #include <unordered_set>
 #include <utility>
 
@@ -29,6 +30,9 @@ SerialResult<NrbfGraph> NrbfReader::Read(std::span<const std::uint8_t> bytes, co
 }
 
 NrbfGraph NrbfReader::Parse() {
+  // Our streams hold an object per 16 bytes or so; reserving that much spares the moves of a
+  // growing table, and stays within what the stream could fill (an object takes at least 6 bytes).
+  graph.Reserve(std::min(in.Size() / 16, limits.maxRecords));
   if (in.U8("the stream header") != RT(NrbfRecordType::SerializedStreamHeader)) {
     NrbfByteReader::Fail(0, "not an NRBF stream: it does not start with a SerializedStreamHeader record");
   }
@@ -122,12 +126,30 @@ const std::string& NrbfReader::LibraryName(std::int32_t id, std::size_t offset) 
 
 void NrbfReader::RegisterId(std::int32_t streamId, NrbfObjectId id, std::size_t offset) {
   if (streamId == 0) NrbfByteReader::Fail(offset, "object id 0 is not allowed");
-  const auto [it, fresh] = ids.emplace(streamId, id);
-  if (!fresh) {
+  NrbfObjectId* slot = nullptr;
+  if (streamId > 0 && static_cast<std::size_t>(streamId) <= in.Size() / 4) {
+    const auto index = static_cast<std::size_t>(streamId);
+    if (index >= denseIds.size()) {
+      denseIds.resize(std::min(std::max(index + 1, 2 * denseIds.size()), in.Size() / 4 + 1), NO_OBJECT);
+    }
+    slot = &denseIds[index];
+  } else {
+    slot = &sparseIds.try_emplace(streamId, NO_OBJECT).first->second;
+  }
+  if (*slot != NO_OBJECT) {
     NrbfByteReader::Fail(offset, "object id " + std::to_string(streamId) +
                                      " is defined twice (first at byte " +
-                                     std::to_string(graph.Object(it->second).offset) + ")");
+                                     std::to_string(graph.Object(*slot).offset) + ")");
   }
+  *slot = id;
+}
+
+NrbfObjectId NrbfReader::FindId(std::int32_t streamId) const {
+  if (streamId > 0 && static_cast<std::size_t>(streamId) < denseIds.size()) {
+    return denseIds[static_cast<std::size_t>(streamId)];
+  }
+  const auto it = sparseIds.find(streamId);
+  return it == sparseIds.end() ? NO_OBJECT : it->second;
 }
 
 void NrbfReader::CountValues(std::size_t count, std::size_t offset) {
@@ -202,12 +224,13 @@ NrbfObjectId NrbfReader::ReadClassRecord(std::uint8_t type, std::size_t offset, 
   if (type == RT(NrbfRecordType::ClassWithId)) {
     const std::size_t metaOffset = in.Offset();
     const std::int32_t metadataId = in.I32("a ClassWithId's metadata id");
-    const auto it = classOfId.find(metadataId);
-    if (it == classOfId.end()) {
+    const NrbfObjectId known = FindId(metadataId);
+    const NrbfClassObject* model = known == NO_OBJECT ? nullptr : graph.AsClassObject(known);
+    if (model == nullptr) {
       NrbfByteReader::Fail(metaOffset, "ClassWithId refers to the class of object " +
                                            std::to_string(metadataId) + ", which has not appeared before it");
     }
-    classIndex = it->second;
+    classIndex = model->classIndex;
   } else {
     NrbfClass cls;
     cls.name = in.LengthPrefixedString("a class name");
@@ -254,11 +277,10 @@ NrbfObjectId NrbfReader::ReadClassRecord(std::uint8_t type, std::size_t offset, 
 
   const std::size_t memberCount = graph.Class(classIndex).members.size();
   CountValues(memberCount, offset);
-  const NrbfObjectId id = graph.AddObject(NrbfClassObject{classIndex, {}}, offset);
+  const NrbfObjectId id = graph.AddObject(NrbfClassObject{classIndex, NrbfValues(graph.Memory())}, offset);
   RegisterId(streamId, id, idOffset);
-  classOfId.emplace(streamId, classIndex);
 
-  std::vector<NrbfValue> memberValues;
+  NrbfValues memberValues(graph.Memory());
   memberValues.reserve(memberCount);
   const NrbfClass& cls = graph.Class(classIndex);  // stable: classes live in a deque
   for (std::size_t i = 0; i < memberCount; ++i) {
@@ -271,7 +293,7 @@ NrbfObjectId NrbfReader::ReadClassRecord(std::uint8_t type, std::size_t offset, 
 NrbfObjectId NrbfReader::ReadArrayRecord(std::uint8_t type, std::size_t offset, std::size_t depth) {
   const std::size_t idOffset = in.Offset();
   const std::int32_t streamId = in.I32("an array's object id");
-  NrbfArray array;
+  NrbfArray array{{}, NrbfArrayShape::Single, {}, NrbfValues(graph.Memory())};
   std::size_t total = 0;
   std::size_t lengthOffset = in.Offset();
 
@@ -339,14 +361,14 @@ NrbfObjectId NrbfReader::ReadArrayRecord(std::uint8_t type, std::size_t offset, 
   const NrbfObjectId id = graph.AddArray(std::move(array), offset);
   RegisterId(streamId, id, idOffset);
 
-  std::vector<NrbfValue> elements;
+  NrbfValues elements(graph.Memory());
   ReadElements(id, element, total, depth, elements);
   std::get<NrbfArray>(graph.Object(id).body).elements = std::move(elements);
   return id;
 }
 
 void NrbfReader::ReadElements(NrbfObjectId owner, const NrbfType& element, std::size_t count,
-                              std::size_t depth, std::vector<NrbfValue>& out) {
+                              std::size_t depth, NrbfValues& out) {
   if (element.binary == NrbfBinaryType::Primitive) {
     out.reserve(count);  // paid for: the bytes were checked to be there
     for (std::size_t i = 0; i < count; ++i)
@@ -433,7 +455,7 @@ NrbfValue NrbfReader::ReadValue(const NrbfType& slot, NrbfObjectId owner, std::u
       case NrbfRecordType::ArraySingleObject:
       case NrbfRecordType::ArraySingleString: {
         const NrbfObjectId id = ReadObjectRecord(type, offset, depth + 1);
-        CheckTarget(owner, index, id, offset);
+        CheckTarget(slot, owner, index, id, offset);
         return NrbfValue::Ref(id);
       }
       default:
@@ -460,9 +482,8 @@ std::string NrbfReader::SlotName(NrbfObjectId owner, std::uint32_t index) const 
          std::to_string(graph.Object(owner).offset);
 }
 
-void NrbfReader::CheckTarget(NrbfObjectId owner, std::uint32_t index, NrbfObjectId target,
-                             std::size_t offset) const {
-  const NrbfType& slot = SlotType(owner, index);
+void NrbfReader::CheckTarget(const NrbfType& slot, NrbfObjectId owner, std::uint32_t index,
+                             NrbfObjectId target, std::size_t offset) const {
   const auto& body = graph.Object(target).body;
   const auto* array = std::get_if<NrbfArray>(&body);
   bool fits = false;
@@ -503,23 +524,32 @@ void NrbfReader::CheckTarget(NrbfObjectId owner, std::uint32_t index, NrbfObject
 }
 
 void NrbfReader::Resolve() {
+  // Objects are numbered in the order their records begin, and a record nested in a member comes
+  // after its holder; so a cycle needs a reference back to an object numbered no higher than the
+  // one holding it, and one that may refer onwards. Streams without such a reference need no walk.
+  bool mayCycle = false;
   for (const Fixup& fixup : fixups) {
-    const auto it = ids.find(fixup.target);
-    if (it == ids.end()) {
+    const NrbfObjectId target = FindId(fixup.target);
+    if (target == NO_OBJECT) {
       NrbfByteReader::Fail(fixup.offset, "reference to object " + std::to_string(fixup.target) +
                                              ", which the stream never defines");
     }
-    CheckTarget(fixup.owner, fixup.index, it->second, fixup.offset);
+    CheckTarget(SlotType(fixup.owner, fixup.index), fixup.owner, fixup.index, target, fixup.offset);
     auto& body = graph.Object(fixup.owner).body;
     auto& slots = std::holds_alternative<NrbfClassObject>(body) ? std::get<NrbfClassObject>(body).values
                                                                 : std::get<NrbfArray>(body).elements;
-    slots.at(fixup.index) = NrbfValue::Ref(it->second);
+    slots.at(fixup.index) = NrbfValue::Ref(target);
+    if (target <= fixup.owner && !mayCycle) {
+      const NrbfArray* array = graph.AsArray(target);
+      mayCycle = graph.AsClassObject(target) != nullptr ||
+                 (array != nullptr && array->element.binary != NrbfBinaryType::Primitive);
+    }
   }
-  const auto root = ids.find(rootId);
-  if (root == ids.end())
+  const NrbfObjectId root = FindId(rootId);
+  if (root == NO_OBJECT)
     NrbfByteReader::Fail(1, "the root object " + std::to_string(rootId) + " is never defined");
-  graph.SetRoot(root->second);
-  if (!limits.allowCycles) CheckCycles();
+  graph.SetRoot(root);
+  if (mayCycle && !limits.allowCycles) CheckCycles();
 }
 
 void NrbfReader::CheckCycles() const {
@@ -527,24 +557,24 @@ void NrbfReader::CheckCycles() const {
   std::vector<std::uint8_t> state(graph.ObjectCount(), 0);
   struct Frame {
     NrbfObjectId id;
-    std::size_t next;
+    std::span<const NrbfValue> slots;  // what is left to visit
   };
-  auto slotsOf = [&](NrbfObjectId id) -> const std::vector<NrbfValue>* {
-    if (const auto* object = graph.AsClassObject(id)) return &object->values;
-    if (const auto* array = graph.AsArray(id)) return &array->elements;
-    return nullptr;
+  auto frameOf = [&](NrbfObjectId id) -> Frame {
+    if (const auto* object = graph.AsClassObject(id)) return {id, object->values};
+    if (const auto* array = graph.AsArray(id)) return {id, array->elements};
+    return {id, {}};
   };
-  std::vector<Frame> stack{{graph.Root(), 0}};
+  std::vector<Frame> stack{frameOf(graph.Root())};
   state[graph.Root()] = 1;
   while (!stack.empty()) {
     Frame& frame = stack.back();
-    const auto* slots = slotsOf(frame.id);
-    if (slots == nullptr || frame.next == slots->size()) {
+    if (frame.slots.empty()) {
       state[frame.id] = 2;
       stack.pop_back();
       continue;
     }
-    const NrbfValue& value = (*slots)[frame.next++];
+    const NrbfValue& value = frame.slots.front();
+    frame.slots = frame.slots.subspan(1);
     if (!value.IsRef()) continue;
     const NrbfObjectId target = value.RefId();
     if (state[target] == 1) {
@@ -554,7 +584,7 @@ void NrbfReader::CheckCycles() const {
     }
     if (state[target] == 0) {
       state[target] = 1;
-      stack.push_back({target, 0});
+      stack.push_back(frameOf(target));
     }
   }
 }

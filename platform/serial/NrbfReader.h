@@ -55,15 +55,19 @@ class NrbfReader {
   NrbfPrimitiveType ReadPrimitiveType(std::string_view what);
   const std::string& LibraryName(std::int32_t id, std::size_t offset);
   void ReadElements(NrbfObjectId owner, const NrbfType& element, std::size_t count, std::size_t depth,
-                    std::vector<NrbfValue>& out);
+                    NrbfValues& out);
   // One member value or array element. For an array, nullRun receives the count of an
   // ObjectNullMultiple record (the returned value is then null).
   NrbfValue ReadValue(const NrbfType& slot, NrbfObjectId owner, std::uint32_t index, std::size_t depth,
                       std::uint32_t* nullRun);
   NrbfValue ReadPrimitive(NrbfPrimitiveType type, std::string_view what);
   void RegisterId(std::int32_t streamId, NrbfObjectId id, std::size_t offset);
+  // The object a stream id names, or NO_OBJECT.
+  NrbfObjectId FindId(std::int32_t streamId) const;
   void CountValues(std::size_t count, std::size_t offset);
-  void CheckTarget(NrbfObjectId owner, std::uint32_t index, NrbfObjectId target, std::size_t offset) const;
+  // Whether target may sit in the slot (of declared type slot) that index names in owner.
+  void CheckTarget(const NrbfType& slot, NrbfObjectId owner, std::uint32_t index, NrbfObjectId target,
+                   std::size_t offset) const;
   const NrbfType& SlotType(NrbfObjectId owner, std::uint32_t index) const;
   std::string SlotName(NrbfObjectId owner, std::uint32_t index) const;
   void Resolve();
@@ -72,9 +76,13 @@ class NrbfReader {
   NrbfByteReader in;
   NrbfLimits limits;
   NrbfGraph graph;
-  std::unordered_map<std::int32_t, NrbfObjectId> ids;         // stream id -> object
-  std::unordered_map<std::int32_t, std::uint32_t> classOfId;  // stream id -> class, for ClassWithId
-  std::unordered_map<std::int32_t, std::string> libraries;    // library id -> name
+  static constexpr NrbfObjectId NO_OBJECT = 0xffffffffu;
+  // Stream id -> object. Writers number objects 1, 2, 3, ..., each number paid for by a record of
+  // at least five bytes, so ids up to a quarter of the stream's size index a table (no larger than
+  // the stream); any other id goes to the map.
+  std::vector<NrbfObjectId> denseIds;
+  std::unordered_map<std::int32_t, NrbfObjectId> sparseIds;
+  std::unordered_map<std::int32_t, std::string> libraries;  // library id -> name
   std::vector<Fixup> fixups;
   std::size_t records = 0;
   std::size_t values = 0;

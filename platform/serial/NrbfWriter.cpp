@@ -101,7 +101,8 @@ const std::string& NrbfWriter::LibraryOf(const NrbfValue& value, const NrbfType&
 void NrbfWriter::WriteClassObject(NrbfObjectId id, const NrbfClassObject& object) {
   const NrbfClass& cls = graph.ClassOf(object);
   assert(object.values.size() == cls.members.size());
-  LibraryId(cls.library);
+  KnownClass& known = byClass[object.classIndex];
+  if (known.libraryId == 0) known.libraryId = LibraryId(cls.library);
   // Libraries of the member objects go out before the record that refers to them.
   for (std::size_t i = 0; i < cls.members.size() && i < object.values.size(); ++i) {
     const NrbfType& slot = cls.members[i].type;
@@ -114,14 +115,21 @@ void NrbfWriter::WriteClassObject(NrbfObjectId id, const NrbfClassObject& object
   }
 
   const std::int32_t streamId = streamIds[id];
-  const auto known = classRecords.find(cls.name);
-  if (known != classRecords.end() &&
-      (known->second.classIndex == object.classIndex || graph.Class(known->second.classIndex) == cls)) {
+  if (known.recordId == 0) {
+    const auto record = classRecords.find(cls.name);
+    if (record == classRecords.end()) {
+      classRecords.emplace(cls.name, ClassRecord{object.classIndex, streamId});
+    } else if (record->second.classIndex == object.classIndex ||
+               graph.Class(record->second.classIndex) == cls) {
+      known.recordId = record->second.streamId;
+    }
+    // Otherwise another class took the name first: every object of this one carries its class.
+  }
+  if (known.recordId != 0) {
     out.U8(RT(NrbfRecordType::ClassWithId));
     out.I32(streamId);
-    out.I32(known->second.streamId);
+    out.I32(known.recordId);
   } else {
-    if (known == classRecords.end()) classRecords.emplace(cls.name, ClassRecord{object.classIndex, streamId});
     out.U8(cls.IsSystem() ? RT(NrbfRecordType::SystemClassWithMembersAndTypes)
                           : RT(NrbfRecordType::ClassWithMembersAndTypes));
     out.I32(streamId);

@@ -24,7 +24,8 @@ class NrbfWriter {
   static std::vector<std::uint8_t> Write(const NrbfGraph& graph);
 
  private:
-  explicit NrbfWriter(const NrbfGraph& graph) : graph(graph), streamIds(graph.ObjectCount(), 0) {}
+  explicit NrbfWriter(const NrbfGraph& graph)
+      : graph(graph), streamIds(graph.ObjectCount(), 0), byClass(graph.ClassCount()) {}
 
   void Run();
   std::int32_t TakeId(std::int64_t key, bool& fresh);
@@ -42,12 +43,19 @@ class NrbfWriter {
     std::uint32_t classIndex;
     std::int32_t streamId;
   };
+  // What the name-keyed maps answered for one class index, so that each later object of the
+  // class skips hashing its names. 0 until known.
+  struct KnownClass {
+    std::int32_t libraryId = 0;
+    std::int32_t recordId = 0;  // the class record later objects of this class refer to
+  };
 
   const NrbfGraph& graph;
   NrbfByteWriter out;
   std::vector<std::int32_t> streamIds;  // 0 until the object has an id
   std::unordered_map<std::string, std::int32_t> libraryIds;
   std::unordered_map<std::string, ClassRecord> classRecords;  // by class name, as .NET keys them
+  std::vector<KnownClass> byClass;
   std::deque<NrbfObjectId> queue;
   std::int32_t nextId = 1;
   std::int64_t previousKey = INT64_MIN;

@@ -14,7 +14,7 @@
 #include "platform/core/RequiredNames.h"
 #include "platform/res/Assets.h"
 #include "range/VSound.h"
-#include "tests/support/Harness.h"
+#include "tests/support/GameHarness.h"
 #include "ui/VAnimatorEvent.h"
 
 namespace {
@@ -29,11 +29,11 @@ std::vector<std::string> MissingNames(const tr::LogCapture& log) {
 }
 
 TEST(ContentNames, EveryShippedSceneCarriesEveryNameItsComponentsWant) {
-  const std::vector<std::string> scenes = tr::test::Harness().engine().BuildList();
+  const std::vector<std::string> scenes = tenring::test::GameHarness().engine().BuildList();
   ASSERT_FALSE(scenes.empty());
   for (int index = 0; index < static_cast<int>(scenes.size()); ++index) {
     SCOPED_TRACE(scenes[index]);
-    tr::test::Harness h;
+    tenring::test::GameHarness h;
     ASSERT_NE(h.LoadScene(index), nullptr);
     EXPECT_EQ(MissingNames(h.log()), std::vector<std::string>{});
   }
@@ -71,7 +71,7 @@ TEST(ContentNames, AWorkbenchLackingOneNameSaysWhichInOneLine) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    tr::test::Harness h;
+    tenring::test::GameHarness h;
     auto scene = tr::Assets::ReadJson("scenes/workbench.json");
     ASSERT_TRUE(scene) << scene.error;
     bool renamed = false;
@@ -88,7 +88,7 @@ TEST(ContentNames, AWorkbenchLackingOneNameSaysWhichInOneLine) {
 class Asker : public tr::Component {};
 
 TEST(ContentNames, EventsAndTriggersComeFromTheLoadedAnimatorsAndClipsFromTheSoundFolder) {
-  tr::test::Harness h;
+  tenring::test::GameHarness h;
   tr::ComponentRegistry::Register<Asker>("Asker");
   tr::RequiredNames::Declare<Asker>({{tenring::VAnimatorEvent::NAME_KIND, "shell"},
                                      {tenring::VAnimatorEvent::NAME_KIND, "ejected"},

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "progress/Setting.h"
-#include "tests/support/Harness.h"
+#include "tests/support/GameHarness.h"
 #include "weapon/GameMode.h"
 #include "weapon/HandsManager.h"
 
@@ -41,7 +41,7 @@ TEST(Instance, NeverOutlivesItsComponentAndFindsTheNextLiveOne) {
   };
   for (const InstanceCase& c : cases) {
     SCOPED_TRACE(c.type);
-    tr::test::Harness h;
+    tenring::test::GameHarness h;
     std::string error;
     ASSERT_NE(h.LoadSceneJson(Holding("first", c.type, {"First"}), &error), nullptr) << error;
     tr::Component* first = c.instance();

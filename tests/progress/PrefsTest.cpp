@@ -3,12 +3,12 @@
 #include "progress/PrefsSerializer.h"
 #include "progress/PrefsUtility.h"
 #include "progress/VPreferences.h"
-#include "tests/support/Harness.h"
+#include "tests/support/GameHarness.h"
 
 namespace {
 using tenring::PrefsUtility;
 using tenring::VPreferences;
-using tr::test::Harness;
+using tenring::test::GameHarness;
 
 struct StartCase {
   const char* name;
@@ -25,7 +25,7 @@ TEST(VPreferences, StartUpLoadsWritesBackAndKeepsCameraAndLightApart) {
       {"a flag of 2 reads as on", {{"SoundEnabled", 2}, {"VibrationEnabled", 0}}, true, false, false, true, 0},
   };
   for (const auto& c : cases) {
-    Harness h;
+    GameHarness h;
     for (auto [key, value] : c.stored) h.store().SetInt(key, value);
     EXPECT_EQ(VPreferences::soundEnabled().Value(), c.sound) << c.name;
     EXPECT_EQ(VPreferences::vibrationEnabled().Value(), c.vibration) << c.name;
@@ -38,7 +38,7 @@ TEST(VPreferences, StartUpLoadsWritesBackAndKeepsCameraAndLightApart) {
 }
 
 TEST(VPreferences, CameraAndLightExcludeEachOtherAndChangesPersist) {
-  Harness h;
+  GameHarness h;
   VPreferences::cameraEnabled() = true;
   EXPECT_FALSE(VPreferences::lightEnabled().Value());
   EXPECT_EQ(h.store().GetInt("LightEnabled", -1), 0);
@@ -52,7 +52,7 @@ TEST(VPreferences, CameraAndLightExcludeEachOtherAndChangesPersist) {
 }
 
 TEST(PrefsUtility, TypedValues) {
-  Harness h;
+  GameHarness h;
   EXPECT_EQ(PrefsUtility::Get<int>("QuestOccurance_3", 7), 7);
   EXPECT_FALSE(h.store().HasKey("QuestOccurance_3")) << "a read writes nothing";
   h.store().SetInt("flag", 2);
@@ -87,7 +87,7 @@ TEST(PrefsUtility, AssertTypeNamesAnUnsupportedType) {
 }
 
 TEST(PrefsSerializer, SaveLoadAndUnreadableText) {
-  Harness h;
+  GameHarness h;
   EXPECT_FALSE(tenring::PrefsSerializer::Load("data").has_value());
   tenring::DataSave save;
   save.coin = 42;

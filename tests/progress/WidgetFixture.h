@@ -9,7 +9,7 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Screen.h"
 #include "progress/VButton.h"
-#include "tests/support/Harness.h"
+#include "tests/support/GameHarness.h"
 
 namespace tenring::test {
 
@@ -43,7 +43,7 @@ class WidgetTest : public ::testing::Test {
     return nullptr;
   }
 
-  tr::test::Harness h;
+  tenring::test::GameHarness h;
   tr::ui::EventSystem events;
   tr::rx::Subscription clicks;
   std::vector<std::pair<std::string, int>> published;

@@ -4,7 +4,7 @@
 #include "platform/core/Time.h"
 #include "progress/VPreferences.h"
 #include "range/VSound.h"
-#include "tests/support/Harness.h"
+#include "tests/support/GameHarness.h"
 
 namespace {
 using tenring::VPreferences;
@@ -28,7 +28,7 @@ class VSoundTest : public ::testing::Test {
     return n;
   }
 
-  tr::test::Harness h;
+  tenring::test::GameHarness h;
 };
 
 TEST_F(VSoundTest, UniqueSoundRestartsOnItsOneSource) {

@@ -8,7 +8,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/res/Assets.h"
 #include "platform/rx/SubscriptionBag.h"
-#include "tests/support/Harness.h"
+#include "tests/support/GameHarness.h"
 #include "ui/UiAnimationComponents.h"
 #include "ui/VAnimatorEvent.h"
 
@@ -23,7 +23,7 @@ class VAnimatorEventTest : public ::testing::Test {
     VAnimatorEvent::eventAnima().Subscribe([this](const std::string& e) { heard.push_back(e); }).AddTo(bag);
   }
 
-  tr::test::Harness h{{.fixedDeltaTime = 1.0 / 16.0}};
+  tenring::test::GameHarness h{{.fixedDeltaTime = 1.0 / 16.0}};
   tr::rx::SubscriptionBag bag;  // the stream outlives every test: listeners must go with it
   Heard heard;
 };

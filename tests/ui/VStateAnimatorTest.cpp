@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Transform.h"
-#include "tests/support/Harness.h"
+#include "tests/support/GameHarness.h"
 #include "ui/UiAnimationComponents.h"
 #include "ui/VStateAnimator.h"
 
@@ -32,7 +32,7 @@ class VStateAnimatorTest : public ::testing::Test {
   }
   glm::vec3 Pos(VStateAnimator* a) const { return a->transform().localPosition(); }
 
-  tr::test::Harness h{{.fixedDeltaTime = FRAME}};
+  tenring::test::GameHarness h{{.fixedDeltaTime = FRAME}};
   VStateAnimator* hammer = nullptr;
   VStateAnimator* trigger = nullptr;
 };

@@ -335,7 +335,7 @@ TEST(WeaponContent, WeaponsWithoutBothLaserSlotsOfTheirKindAreRejected) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    tr::test::Harness h;
+    tenring::test::GameHarness h;
     const std::string type = std::string(c.name) == "long gun with pistol lasers" ? "smg" : "pistol";
     const std::string scene = R"({"objects": [{"name": "Broken", "components": [{"type": "Weapon", "fields": {
         "typeWeapon": ")" + type + R"(", "partsList": )" + c.slots + R"(}}], "children": [{"name": "b", "id": "b"}]}]})";

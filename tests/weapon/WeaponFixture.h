@@ -16,7 +16,7 @@
 #include "progress/VTextValue.h"
 #include "quests/QuestManager.h"
 #include "range/VSound.h"
-#include "tests/support/Harness.h"
+#include "tests/support/GameHarness.h"
 #include "ui/VAnimatorEvent.h"
 #include "ui/VStateAnimator.h"
 #include "progress/GameBase.h"
@@ -200,7 +200,7 @@ class WeaponTest : public ::testing::Test {
     return n;
   }
 
-  tr::test::Harness h;
+  tenring::test::GameHarness h;
   tr::ui::EventSystem events;
   tr::PhysicsWorld physics;
   GameMode* game = nullptr;

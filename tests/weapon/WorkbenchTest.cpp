@@ -21,7 +21,7 @@ struct Workbench {
   }
   ~Workbench() { GameBase::Shared()->choose = 0; }
 
-  tr::test::Harness h;
+  tenring::test::GameHarness h;
   tr::ui::EventSystem events;
   tr::PhysicsWorld physics;
   bool loaded = false;
@@ -34,7 +34,7 @@ TEST(Workbench, EveryWeaponFiresRunsDryAndReloadsThroughItsAnimation) {
     SCOPED_TRACE(index);
     Workbench bench(index);
     ASSERT_TRUE(bench.loaded);
-    tr::test::Harness& h = bench.h;
+    tenring::test::GameHarness& h = bench.h;
     GameMode* game = bench.game;
     ASSERT_NE(game, nullptr);
     ASSERT_EQ(game->weaponList.size(), 8u);
@@ -84,7 +84,7 @@ TEST(Workbench, EveryWeaponFiresRunsDryAndReloadsThroughItsAnimation) {
 TEST(Workbench, NumberKeysChooseWeaponsAndTheSpaceBarWorksTheShotButton) {
   Workbench bench(0);
   ASSERT_TRUE(bench.loaded);
-  tr::test::Harness& h = bench.h;
+  tenring::test::GameHarness& h = bench.h;
   GameMode* game = bench.game;
   ASSERT_NE(game, nullptr);
   for (int i : {7, 3, 0}) {

@@ -10,7 +10,7 @@
 #include "platform/anim/AnimatorController.h"
 #include "platform/res/Assets.h"
 #include "tests/platform/anim/AnimTestClips.h"
-#include "tests/support/Harness.h"
+#include "tests/support/EngineHarness.h"
 
 namespace {
 using tr::AnimationClip;
@@ -23,7 +23,7 @@ const AnimationClip::Track& OnlyTrack(AnimationClip& clip) {
 }
 
 TEST(AnimationClipTest, SamplesKeysAndTheSegmentsBetweenThem) {
-  tr::test::Harness h;
+  tr::test::EngineHarness h;
   // Authored out of order on purpose: keys are sorted by time.
   auto clip = tr::test::MakeClip("anim/slide.json", 3.f, false,
                                  {Curve{"Slide",
@@ -54,7 +54,7 @@ TEST(AnimationClipTest, SamplesKeysAndTheSegmentsBetweenThem) {
 }
 
 TEST(AnimationClipTest, ActiveIsAStepCurveWhateverTheEase) {
-  tr::test::Harness h;
+  tr::test::EngineHarness h;
   auto clip = tr::test::MakeClip(
       "anim/flash.json", 1.f, false,
       {Curve{"Flash",
@@ -68,7 +68,7 @@ TEST(AnimationClipTest, ActiveIsAStepCurveWhateverTheEase) {
 }
 
 TEST(AnimationClipTest, BadCurvesAreLoggedWithTheClipAndSkipped) {
-  tr::test::Harness h;
+  tr::test::EngineHarness h;
   auto clip = tr::test::MakeClip(
       "anim/broken.json", 1.f, false,
       {Curve{"A", "localColour", {Key{0.f, {1, 1, 1}, "Linear"}}}, Curve{"B", "localScale", {}},
@@ -81,7 +81,7 @@ TEST(AnimationClipTest, BadCurvesAreLoggedWithTheClipAndSkipped) {
 }
 
 TEST(AnimationClipTest, ClipsAndControllersLoadFromJson) {
-  tr::test::Harness h;
+  tr::test::EngineHarness h;
   tr::RegisterAnimComponents();
   namespace fs = std::filesystem;
   const fs::path root = fs::temp_directory_path() / ("tenring-anim-clip-" + std::to_string(::getpid()));
@@ -116,7 +116,7 @@ TEST(AnimationClipTest, ClipsAndControllersLoadFromJson) {
 }
 
 TEST(AnimationClipTest, ControllerNamesThatLeadNowhereAreLoggedOnce) {
-  tr::test::Harness h;
+  tr::test::EngineHarness h;
   auto clip = tr::test::MakeClip("anim/a.json", 1.f, false, {});
   auto controller =
       tr::test::MakeController("anim/bad.json", "Rest", {tr::test::MakeState("Idle", clip, "Nowhere")},

@@ -12,7 +12,7 @@
 #include "platform/core/Time.h"
 #include "platform/res/Assets.h"
 #include "tests/platform/anim/AnimTestClips.h"
-#include "tests/support/Harness.h"
+#include "tests/support/EngineHarness.h"
 
 namespace {
 using tr::test::ClipEvent;
@@ -76,7 +76,7 @@ class AnimatorTest : public ::testing::Test {
 
   float SlideZ() const { return slide->transform().localPosition().z; }
 
-  tr::test::Harness h{{.fixedDeltaTime = FRAME}};
+  tr::test::EngineHarness h{{.fixedDeltaTime = FRAME}};
   tr::Object* gun = nullptr;
   tr::Object* slide = nullptr;
   Recorder* recorder = nullptr;

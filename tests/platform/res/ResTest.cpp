@@ -8,10 +8,10 @@
 #include "platform/res/Assets.h"
 #include "platform/res/DataAsset.h"
 #include "platform/res/Templates.h"
-#include "tests/support/Harness.h"
+#include "tests/support/EngineHarness.h"
 
 namespace {
-using tr::test::Harness;
+using tr::test::EngineHarness;
 
 enum class Mode { Slow, Fast };
 
@@ -98,7 +98,7 @@ class ResTest : public ::testing::Test {
 };
 
 TEST_F(ResTest, EveryFieldKindLoadsFromJson) {
-  Harness h;
+  EngineHarness h;
   tr::Assets::SetRoot(root);
   std::string error;
   ASSERT_TRUE(h.LoadSceneJson(R"({"objects": [
@@ -154,7 +154,7 @@ TEST_F(ResTest, BadContentNamesFileObjectFieldAndExpectation) {
       {R"({"things": []})", "expected a scene"},
   };
   for (const auto& c : cases) {
-    Harness h;
+    EngineHarness h;
     tr::Assets::SetRoot(root);
     std::string error;
     EXPECT_EQ(h.LoadSceneJson(c.json, &error), nullptr) << c.json;
@@ -165,7 +165,7 @@ TEST_F(ResTest, BadContentNamesFileObjectFieldAndExpectation) {
 }
 
 TEST_F(ResTest, TemplateCopyPoseAndInnerReferences) {
-  Harness h;
+  EngineHarness h;
   tr::Assets::SetRoot(root);
   tr::Object* parent = tr::CreateObject("Parent");
   parent->transform().SetPosition({10, 0, 0});
@@ -206,7 +206,7 @@ TEST_F(ResTest, CopyRunsHooksOnceParentFirst) {
   tr::ComponentRegistry::Register<Order>("Order");
   Write("templates/order.json", R"({"root": {"name": "R", "components": [{"type": "Order"}],
     "children": [{"name": "C", "components": [{"type": "Order"}]}]}})");
-  Harness h;
+  EngineHarness h;
   tr::Assets::SetRoot(root);
   ASSERT_TRUE(tr::Templates::Preload("templates/order.json"));
   EXPECT_TRUE(events.empty()) << "the template itself sees no hooks";
@@ -241,14 +241,6 @@ TEST(AssetsRoot, FlagThenEnvironmentThenBesideExecutable) {
   ::unsetenv("TENRING_ASSETS");
   EXPECT_NE(tr::Assets::FindRoot("", "/nonexistent/tenring").error.find("--assets"), std::string::npos);
   fs::remove_all(base);
-}
-
-TEST(SampleScene, LoadsByBuildIndexAndRuns) {
-  Harness h;
-  ASSERT_NE(h.LoadScene(1), nullptr);
-  h.StepSeconds(2.0);
-  EXPECT_NE(tr::FindObject("Turntable"), nullptr);
-  EXPECT_FALSE(h.log().Contains("error"));
 }
 
 }  // namespace

@@ -136,6 +136,11 @@ std::vector<Case> MalformedStreams() {
   {
     NrbfBytes s = OneMemberClass(2);
     add("object referring to itself", NrbfBytes(s).Ref(1).End(), 17, "reference cycle");
+    // Forward to a later record, which refers back: object 2 of class S, or an array of objects.
+    add("two objects referring to each other", NrbfBytes(s).Ref(2).U8(1).I32(2).I32(1).Ref(1).End(), 17,
+        "reference cycle");
+    add("a cycle through an array", NrbfBytes(s).Ref(2).U8(16).I32(2).I32(1).Ref(1).End(), 17,
+        "reference cycle");
   }
   {
     NrbfBytes s;

@@ -53,12 +53,11 @@ NrbfGraph EveryKindOfValue() {
       NrbfValue::Ref(shared),
       NrbfValue::Ref(leafA),
   };
-  const auto objects =
-      g.AddArray({NrbfType::Object(),
-                  NrbfArrayShape::Single,
-                  {18},
-                  std::vector<NrbfValue>(std::begin(everyPrimitive), std::end(everyPrimitive))});
-  std::vector<NrbfValue> strings(305, NrbfValue::Null());
+  const auto objects = g.AddArray({NrbfType::Object(),
+                                   NrbfArrayShape::Single,
+                                   {18},
+                                   NrbfValues(std::begin(everyPrimitive), std::end(everyPrimitive))});
+  NrbfValues strings(305, NrbfValue::Null());
   strings[1] = NrbfValue::Ref(shared);
   strings[2] = NrbfValue::Ref(g.AddString(""));
   const auto stringArray = g.AddArray({NrbfType::String(), NrbfArrayShape::Single, {305}, strings});
@@ -140,7 +139,7 @@ TEST(Nrbf, SameTellsDifferentGraphsApart) {
 TEST(Nrbf, WritesStringsInlineOnceAndMergesNullRuns) {
   NrbfGraph g;
   const auto a = g.AddString("a");
-  std::vector<NrbfValue> items(307, NrbfValue::Null());
+  NrbfValues items(307, NrbfValue::Null());
   items[1] = NrbfValue::Ref(a);
   items[5] = NrbfValue::Ref(a);
   items[6] = NrbfValue::Ref(a);
@@ -178,6 +177,33 @@ TEST(Nrbf, NumbersObjectsAsDotNetDoes) {
   EXPECT_EQ(bytes, expected.bytes);
 }
 
+// One class record per class name, as .NET keys them: an equal class reuses it, a different class
+// of the same name writes its own record each time.
+TEST(Nrbf, ReusesAClassRecordOnlyForAnEqualClass) {
+  NrbfGraph g;
+  const auto m = g.AddClass({"S", {}, {{"m", NrbfType::Primitive(NrbfPrimitiveType::Int32)}}});
+  const auto n = g.AddClass({"S", {}, {{"n", NrbfType::Primitive(NrbfPrimitiveType::Int32)}}});
+  const auto sameAsM = g.AddClass({"S", {}, {{"m", NrbfType::Primitive(NrbfPrimitiveType::Int32)}}});
+  const std::uint32_t classes[] = {m, n, sameAsM, m, n};
+  NrbfValues refs;
+  for (int i = 0; i < 5; ++i)
+    refs.push_back(NrbfValue::Ref(g.AddObject({classes[i], {NrbfValue::Int32(10 * (i + 1))}})));
+  std::vector<tr::NrbfMember> members;
+  for (const char* name : {"a", "b", "c", "d", "e"}) members.push_back({name, NrbfType::Object()});
+  g.SetRoot(g.AddObject({g.AddClass({"R", {}, members}), refs}));
+
+  NrbfBytes expected;
+  expected.Header().U8(4).I32(1).Str("R").I32(5).Str("a").Str("b").Str("c").Str("d").Str("e");
+  expected.U8(2).U8(2).U8(2).U8(2).U8(2).Ref(2).Ref(3).Ref(4).Ref(5).Ref(6);
+  expected.U8(4).I32(2).Str("S").I32(1).Str("m").U8(0).U8(8).I32(10);
+  expected.U8(4).I32(3).Str("S").I32(1).Str("n").U8(0).U8(8).I32(20);
+  expected.U8(1).I32(4).I32(2).I32(30);
+  expected.U8(1).I32(5).I32(2).I32(40);
+  expected.U8(4).I32(6).Str("S").I32(1).Str("n").U8(0).U8(8).I32(50);
+  expected.End();
+  EXPECT_EQ(NrbfWriter::Write(g), expected.bytes);
+}
+
 // What .NET writes but our writer does not: a value type's record inline in its parent's member
 // list, preceded by the BinaryLibrary it needs; ObjectNullMultiple256; a reference to a string
 // that only comes later; a BinaryArray of primitives.
@@ -205,7 +231,7 @@ TEST(Nrbf, ReadsInlineRecordsLibrariesInMemberListsAndForwardReferences) {
   EXPECT_EQ(g.AsString(g.Member(*outer, "later")->RefId())->text, "late");
   const auto* nums = g.AsArray(g.Member(*outer, "nums")->RefId());
   ASSERT_NE(nums, nullptr);
-  EXPECT_EQ(nums->elements, (std::vector{NrbfValue::Int32(-1), NrbfValue::Int32(1)}));
+  EXPECT_EQ(nums->elements, (NrbfValues{NrbfValue::Int32(-1), NrbfValue::Int32(1)}));
 }
 
 TEST(Nrbf, ListItemsChecksTheListItIsGiven) {

@@ -9,7 +9,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Screen.h"
-#include "tests/support/Harness.h"
+#include "tests/support/EngineHarness.h"
 
 namespace tr::ui::test {
 
@@ -67,7 +67,7 @@ class UiTest : public ::testing::Test {
   // The centre of the canvas in window pixels at 1920×1080.
   static constexpr glm::vec2 CENTER{960.f, 540.f};
 
-  tr::test::Harness h;
+  tr::test::EngineHarness h;
   EventSystem events;
   RectTransform* root = nullptr;
   Canvas* canvas = nullptr;

@@ -1,16 +1,25 @@
 #include <SDL.h>
+#include <gtest/gtest.h>
 
+#include <memory>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/input/SdlInput.h"
 #include "platform/render/LeakCheckPause.h"
-#include "tests/platform/render/RenderFixture.h"
 
 namespace tr::test {
 namespace {
 
-// SDL's events subsystem needs no display; events are built here as SDL would deliver them.
-class SdlInputTest : public RenderFixture {
+// SDL's events subsystem needs no display; events are built here as SDL would deliver them, to an
+// engine at 60 frames a second.
+class SdlInputTest : public ::testing::Test {
  protected:
   SdlInputTest() {
+    Log::SetStderr(false);
+    EngineConfig config;
+    config.fixedDeltaTime = 1.0 / 60.0;
+    engine = std::make_unique<Engine>(config);
     {
       const LeakCheckPause subsystemStartUp;  // SDL's events reach D-Bus where it runs
       sdlReady = SDL_Init(SDL_INIT_EVENTS) == 0;
@@ -25,47 +34,51 @@ class SdlInputTest : public RenderFixture {
     input.reset();
     devices.reset();
     SDL_Quit();
+    engine.reset();
+    Log::SetStderr(true);
   }
   void Feed(const SDL_Event& e) { devices->Handle(e, *input); }
-  void Key(SDL_Scancode code, bool down, Uint16 mod = KMOD_NONE, Uint8 repeat = 0) {
+  // An event of that type with what fill sets in it.
+  template <class Fill>
+  void Feed(Uint32 type, Fill fill) {
     SDL_Event e{};
-    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.keysym.scancode = code;
-    e.key.keysym.mod = mod;
-    e.key.repeat = repeat;
+    e.type = type;
+    fill(e);
     Feed(e);
+  }
+  void Key(SDL_Scancode code, bool down, Uint16 mod = KMOD_NONE, Uint8 repeat = 0) {
+    Feed(down ? SDL_KEYDOWN : SDL_KEYUP, [&](SDL_Event& e) {
+      e.key.keysym.scancode = code;
+      e.key.keysym.mod = mod;
+      e.key.repeat = repeat;
+    });
   }
   void Finger(Uint32 type, SDL_FingerID id, float x, float y) {
-    SDL_Event e{};
-    e.type = type;
-    e.tfinger.fingerId = id;
-    e.tfinger.x = x;
-    e.tfinger.y = y;
-    Feed(e);
+    Feed(type, [&](SDL_Event& e) {
+      e.tfinger.fingerId = id;
+      e.tfinger.x = x;
+      e.tfinger.y = y;
+    });
   }
   void Mouse(Uint32 type, Uint8 button, int x, int y) {
-    SDL_Event e{};
-    e.type = type;
-    e.button.button = button;
-    e.button.x = x;
-    e.button.y = y;
-    Feed(e);
+    Feed(type, [&](SDL_Event& e) {
+      e.button.button = button;
+      e.button.x = x;
+      e.button.y = y;
+    });
   }
   void Stick(Uint8 axis, Sint16 value) {
-    SDL_Event e{};
-    e.type = SDL_CONTROLLERAXISMOTION;
-    e.caxis.which = 3;
-    e.caxis.axis = axis;
-    e.caxis.value = value;
-    Feed(e);
+    Feed(SDL_CONTROLLERAXISMOTION, [&](SDL_Event& e) {
+      e.caxis.which = 3;
+      e.caxis.axis = axis;
+      e.caxis.value = value;
+    });
   }
   void Window(Uint8 event) {
-    SDL_Event e{};
-    e.type = SDL_WINDOWEVENT;
-    e.window.event = event;
-    Feed(e);
+    Feed(SDL_WINDOWEVENT, [&](SDL_Event& e) { e.window.event = event; });
   }
 
+  std::unique_ptr<Engine> engine;
   bool sdlReady = false;
   std::unique_ptr<Input> input;
   std::unique_ptr<SdlInput> devices;

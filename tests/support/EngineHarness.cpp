@@ -1,23 +1,25 @@
-#include "tests/support/Harness.h"
+#include "tests/support/EngineHarness.h"
 
 #include <cmath>
 #include <cstdlib>
 
 #include <nlohmann/json.hpp>
 
-#include "app/GameRegistry.h"
+#include "platform/anim/AnimComponents.h"
+#include "platform/audio/AudioComponents.h"
 #include "platform/core/Random.h"
+#include "platform/physics/PhysicsComponents.h"
+#include "platform/render/RenderComponents.h"
 #include "platform/res/Assets.h"
 #include "platform/res/Templates.h"
-#include "progress/VPreferences.h"
+#include "platform/ui/UiComponents.h"
 
 namespace tr::test {
 
-Harness::Harness(HarnessOptions options) {
+EngineHarness::EngineHarness(HarnessOptions options) {
   Log::SetEnabled(true);
   Log::SetStderr(!options.quietLog);
   PrefsStore::SetMain(&prefs);
-  tenring::VPreferences::Reset();
   EngineConfig config;
   config.headless = true;
   config.fixedDeltaTime = options.fixedDeltaTime;
@@ -28,7 +30,11 @@ Harness::Harness(HarnessOptions options) {
   AudioDeviceConfig audioConfig;
   audioConfig.silent = true;
   audio = std::make_unique<AudioDevice>(audioConfig);
-  tenring::RegisterGameComponents();
+  RegisterRenderComponents();
+  RegisterPhysicsComponents();
+  RegisterAudioComponents();
+  RegisterAnimComponents();
+  ui::RegisterUiComponents();
   const char* assets = std::getenv("TENRING_ASSETS");
   Assets::SetRoot(assets && *assets ? assets : TENRING_SOURCE_DIR "/assets");
   Assets::ClearGeneratedRoots();
@@ -37,25 +43,28 @@ Harness::Harness(HarnessOptions options) {
   eng->SetSceneBuilder(Templates::BuildScene);
 }
 
-Harness::~Harness() {
-  audio.reset();
-  in.reset();
-  eng.reset();
+EngineHarness::~EngineHarness() {
+  ShutDown();
   Random::ClearScript();
-  tenring::VPreferences::Reset();
   PrefsStore::SetMain(nullptr);
   Log::SetStderr(true);
   Log::SetEnabled(true);
 }
 
-Scene* Harness::LoadScene(int buildIndex) {
+void EngineHarness::ShutDown() {
+  audio.reset();
+  in.reset();
+  eng.reset();
+}
+
+Scene* EngineHarness::LoadScene(int buildIndex) {
   auto op = eng->LoadScene(buildIndex);
   if (!op->error().empty()) return nullptr;
   Step();
   return eng->GetSceneByBuildIndex(buildIndex);
 }
 
-Scene* Harness::LoadSceneJson(std::string_view json, std::string* error) {
+Scene* EngineHarness::LoadSceneJson(std::string_view json, std::string* error) {
   nlohmann::json j;
   try {
     j = nlohmann::json::parse(json);
@@ -68,23 +77,23 @@ Scene* Harness::LoadSceneJson(std::string_view json, std::string* error) {
       name, [&](Scene&) { return Templates::BuildSceneFromJson(j, "test scene"); }, LoadSceneMode::Single, error);
 }
 
-void Harness::Step(int frames) { eng->StepFrames(frames); }
+void EngineHarness::Step(int frames) { eng->StepFrames(frames); }
 
-void Harness::StepSeconds(double seconds) {
+void EngineHarness::StepSeconds(double seconds) {
   Step(static_cast<int>(std::ceil(seconds / eng->Config().fixedDeltaTime - 1e-9)));
 }
 
-void Harness::Press(int id, glm::vec2 p, bool touch) {
+void EngineHarness::Press(int id, glm::vec2 p, bool touch) {
   in->QueuePointer({PointerEvent::Type::Down, id, p, {}, touch});
 }
-void Harness::Release(int id, glm::vec2 p, bool touch) {
+void EngineHarness::Release(int id, glm::vec2 p, bool touch) {
   in->QueuePointer({PointerEvent::Type::Up, id, p, {}, touch});
 }
-void Harness::Move(int id, glm::vec2 p, bool touch) {
+void EngineHarness::Move(int id, glm::vec2 p, bool touch) {
   in->QueuePointer({PointerEvent::Type::Move, id, p, {}, touch});
 }
 
-void Harness::Drag(int id, glm::vec2 from, glm::vec2 to, int frames, bool touch) {
+void EngineHarness::Drag(int id, glm::vec2 from, glm::vec2 to, int frames, bool touch) {
   Press(id, from, touch);
   Step();
   for (int i = 1; i <= frames; ++i) {
@@ -95,20 +104,20 @@ void Harness::Drag(int id, glm::vec2 from, glm::vec2 to, int frames, bool touch)
   Step();
 }
 
-void Harness::Click(int id, glm::vec2 p, bool touch) {
+void EngineHarness::Click(int id, glm::vec2 p, bool touch) {
   Press(id, p, touch);
   Release(id, p, touch);
   Step();
 }
 
-void Harness::KeyDown(Key key) { in->QueueKey(key, true); }
-void Harness::KeyUp(Key key) { in->QueueKey(key, false); }
-void Harness::TapKey(Key key) {
+void EngineHarness::KeyDown(Key key) { in->QueueKey(key, true); }
+void EngineHarness::KeyUp(Key key) { in->QueueKey(key, false); }
+void EngineHarness::TapKey(Key key) {
   KeyDown(key);
   KeyUp(key);
 }
 
-void Harness::Seed(std::uint64_t seed) { Random::Seed(seed); }
-void Harness::ScriptRandom(std::initializer_list<float> units) { Random::Script(units); }
+void EngineHarness::Seed(std::uint64_t seed) { Random::Seed(seed); }
+void EngineHarness::ScriptRandom(std::initializer_list<float> units) { Random::Script(units); }
 
 }  // namespace tr::test

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -21,11 +22,15 @@ struct HarnessOptions {
 };
 
 // Boots a headless engine with a fixed frame time, the repository's assets (and the generated
-// sounds), the game's component types, a scripted input backend and the silent audio backend. One per test; destroying it tears the engine down.
-class Harness {
+// sounds), the engine's component types, a scripted input backend and the silent audio backend.
+// One per test; destroying it tears the engine down. It knows nothing of the game: the game's
+// tests use GameHarness, which adds the game's types.
+class EngineHarness {
  public:
-  explicit Harness(HarnessOptions options = {});
-  ~Harness();
+  explicit EngineHarness(HarnessOptions options = {});
+  ~EngineHarness();
+  EngineHarness(const EngineHarness&) = delete;
+  EngineHarness& operator=(const EngineHarness&) = delete;
 
   Engine& engine() { return *eng; }
   Input& input() { return *in; }
@@ -55,6 +60,11 @@ class Harness {
 
   void Seed(std::uint64_t seed);
   void ScriptRandom(std::initializer_list<float> units);
+
+ protected:
+  // Ends the devices and the engine now rather than in the destructor, for a harness above that
+  // must clean up what outlives the engine's components.
+  void ShutDown();
 
  private:
   LogCapture capture;

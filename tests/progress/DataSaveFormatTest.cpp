@@ -6,6 +6,7 @@
 #include "platform/serial/NrbfList.h"
 #include "platform/serial/NrbfWriter.h"
 #include "progress/DataSaveFormat.h"
+#include "tests/support/ProgressRecord.h"
 
 namespace tenring {
 namespace {
@@ -39,24 +40,6 @@ DataSave DotNetSample() {
   return save;
 }
 
-DataSave Realistic() {
-  DataSave save;
-  save.coin = 73519;
-  save.version = 2;
-  for (int weapon = 0; weapon < 8; ++weapon) {
-    for (int part = 0; part < 18; ++part)
-      save.itemLockList.emplace_back(std::to_string(weapon) + "part" + std::to_string(part), part % 3 != 0);
-    for (int camo = 0; camo < 6; ++camo)
-      save.itemLockList.emplace_back(std::to_string(weapon) + "camo" + std::to_string(camo), camo > 1);
-    save.partEquipLis.emplace_back(std::vector<int>{weapon, weapon + 20, weapon + 40});
-    save.camoEquipList.push_back(weapon % 4);
-  }
-  for (int range = 1; range <= 5; ++range)
-    save.itemLockList.emplace_back("range" + std::to_string(range), range > 2);
-  save.itemLockList.emplace_back("choose3", true);
-  return save;
-}
-
 TEST(DataSaveFormat, ReadsWhatDotNetWrote) {
   const auto decoded = DataSaveFormat::Decode(Fixture("datasave-dotnet.bin"));
   ASSERT_TRUE(decoded.Ok()) << decoded.Error().Describe();
@@ -84,7 +67,7 @@ TEST(DataSaveFormat, RecordsSurviveEncodeAndDecode) {
   many.partEquipLis.assign(8, DataSave::PartSet());
   many.camoEquipList.assign(8, 0);
 
-  for (const DataSave& save : {empty, extremes, many, Realistic(), DotNetSample()}) {
+  for (const DataSave& save : {empty, extremes, many, test::RealisticProgress(), DotNetSample()}) {
     const auto back = DataSaveFormat::Decode(DataSaveFormat::Encode(save));
     ASSERT_TRUE(back.Ok()) << back.Error().Describe();
     EXPECT_EQ(back.Value(), save);
