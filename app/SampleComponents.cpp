@@ -8,9 +8,13 @@
 
 namespace tenring {
 
-void Spinner::OnUpdate() { transform().Rotate(degreesPerSecond * tr::Time::deltaTime()); }
+void Spinner::OnUpdate() {
+  transform().Rotate(degreesPerSecond * tr::Time::deltaTime());
+}
 
-void Spawner::OnStart() { StartRoutine(Run()); }
+void Spawner::OnStart() {
+  StartRoutine(Run());
+}
 
 tr::Routine Spawner::Run() {
   for (;;) {
@@ -23,7 +27,8 @@ tr::Routine Spawner::Run() {
 }
 
 void ClickSound::OnEnable() {
-  if (auto* button = GetComponent<tr::ui::Button>()) connection = button->onClick.Connect([] { VSound::Click(); });
+  if (auto* button = GetComponent<tr::ui::Button>())
+    connection = button->onClick.Connect([] { VSound::Click(); });
 }
 
 void RegisterSampleComponents() {

@@ -9,12 +9,12 @@
 
 #include "app/GameRegistry.h"
 #include "app/StoreSystem.h"
+#include "platform/audio/AudioDevice.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
-#include "platform/audio/AudioDevice.h"
 #include "platform/input/SdlInput.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/GLRenderer.h"
@@ -23,8 +23,8 @@
 #include "platform/res/Assets.h"
 #include "platform/res/Templates.h"
 #include "platform/ui/EventSystem.h"
-#include "progress/VPreferences.h"
 #include "progress/GameBase.h"
+#include "progress/VPreferences.h"
 
 namespace {
 
@@ -85,20 +85,25 @@ int main(int argc, char** argv) {
   CLI::App cli{"Tenring: a shooting-range game.", "tenring"};
   cli.set_version_flag("--version", std::string("tenring ") + TENRING_VERSION);
   cli.add_flag("--headless", opt.headless, "Run without a window or audio device (fixed frame time)");
-  cli.add_option("--frames", opt.frames, "Run this many frames, then quit (default: until the window closes)")->check(CLI::NonNegativeNumber);
+  cli.add_option("--frames", opt.frames, "Run this many frames, then quit (default: until the window closes)")
+      ->check(CLI::NonNegativeNumber);
   cli.add_option("--fixed-dt", opt.fixedDt, "Fixed frame time in seconds (headless default 1/60)")
       ->check(CLI::PositiveNumber);
   cli.add_option("--data-dir", opt.dataDir, "Where progress and settings are saved");
   cli.add_option("--assets", opt.assetsDir, "The asset folder (default: found beside the executable)");
   cli.add_option("--seed", opt.seed, "Seed of the random generator");
   auto* windowedFlag = cli.add_flag("--windowed", opt.windowed, "Start in a window (the default)");
-  cli.add_flag("--fullscreen", opt.fullscreen, "Start fullscreen (F11 or Alt+Enter toggles)")->excludes(windowedFlag);
-  cli.add_option("--size", opt.size, "Window size, or the screenshot's size, as WIDTHxHEIGHT (default 1280x720)");
+  cli.add_flag("--fullscreen", opt.fullscreen, "Start fullscreen (F11 or Alt+Enter toggles)")
+      ->excludes(windowedFlag);
+  cli.add_option("--size", opt.size,
+                 "Window size, or the screenshot's size, as WIDTHxHEIGHT (default 1280x720)");
   cli.add_flag("--no-vsync", opt.noVsync, "Draw as fast as possible instead of at the display's rate");
   cli.add_option("--screenshot", opt.screenshot,
                  "Render --frames frames offscreen (fixed frame time) and save the last as this PNG");
-  cli.add_option("--scene", opt.scene, "Start in this scene, by name or build index (default: build index 0)");
-  cli.add_option("--weapon", opt.weapon, "The weapon chosen at start, 0 to 7 (default 0)")->check(CLI::Range(0, 7));
+  cli.add_option("--scene", opt.scene,
+                 "Start in this scene, by name or build index (default: build index 0)");
+  cli.add_option("--weapon", opt.weapon, "The weapon chosen at start, 0 to 7 (default 0)")
+      ->check(CLI::Range(0, 7));
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -112,7 +117,8 @@ int main(int argc, char** argv) {
 
   glm::ivec2 size(1280, 720);
   if (!opt.size.empty() && !ParseSize(opt.size, size))
-    return Fail("--size expects WIDTHxHEIGHT between 16 and 16384, for example 1280x720, not '" + opt.size + "'");
+    return Fail("--size expects WIDTHxHEIGHT between 16 and 16384, for example 1280x720, not '" + opt.size +
+                "'");
   const bool shooting = !opt.screenshot.empty();
   // A screenshot draws offscreen at a fixed frame time; --headless alone draws nothing.
   const bool windowed = !opt.headless && !shooting;
@@ -121,9 +127,10 @@ int main(int argc, char** argv) {
   if (!root) return Fail(root.error);
   tr::Assets::SetRoot(*root.value);
   // Clips made at build time live in the build folder, beside the executable's folder.
-  const auto besideExe = std::filesystem::weakly_canonical(argv[0]).parent_path().parent_path() / "generated-assets";
-  tr::Assets::AddGeneratedRoot(std::filesystem::exists(besideExe) ? besideExe
-                                                                  : std::filesystem::path(TENRING_GENERATED_ASSETS));
+  const auto besideExe =
+      std::filesystem::weakly_canonical(argv[0]).parent_path().parent_path() / "generated-assets";
+  tr::Assets::AddGeneratedRoot(
+      std::filesystem::exists(besideExe) ? besideExe : std::filesystem::path(TENRING_GENERATED_ASSETS));
   auto buildList = tr::Assets::ReadBuildList();
   if (!buildList) return Fail(buildList.error);
   if (buildList.value->empty()) return Fail("scenes/build.json lists no scenes");
@@ -163,7 +170,8 @@ int main(int argc, char** argv) {
     }
     auto glRenderer = std::make_unique<tr::GLRenderer>(*window, shooting ? size : glm::ivec2(0));
     if (!glRenderer->Init(error)) {
-      std::fprintf(stderr, "tenring: cannot draw: %s; run with --headless to play without drawing\n", error.c_str());
+      std::fprintf(stderr, "tenring: cannot draw: %s; run with --headless to play without drawing\n",
+                   error.c_str());
       return 1;
     }
     gl = glRenderer.get();

@@ -27,7 +27,7 @@ class ScrollStepWithButton : public tr::Component {
   tr::Ref<tr::ui::RectTransform> rect;       // the content; default: this object's
   tr::Ref<tr::ui::Button> leftBtn;
   tr::Ref<tr::ui::Button> rightBtn;
-  std::vector<tr::ui::SpriteRef> btnImages;  // 0 disabled, 1 enabled
+  std::vector<tr::ui::SpriteRef> btnImages;   // 0 disabled, 1 enabled
   std::vector<tr::ui::SpriteState> stateBtn;  // 0 disabled, 1 enabled
   int moveItemCount = 4;
   float itemSize = 0.f;

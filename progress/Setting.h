@@ -1,7 +1,7 @@
 #pragma once
 #include "platform/core/Component.h"
-#include "platform/core/Tracked.h"
 #include "platform/core/Ref.h"
+#include "platform/core/Tracked.h"
 #include "platform/res/DataAsset.h"
 #include "platform/rx/ReactiveValue.h"
 #include "progress/DataSave.h"

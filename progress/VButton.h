@@ -1,8 +1,8 @@
 #pragma once
-#include "platform/core/Tracked.h"
 #include <string>
 #include <string_view>
 #include <vector>
+#include "platform/core/Tracked.h"
 
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"

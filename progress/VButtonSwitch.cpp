@@ -9,10 +9,14 @@ namespace tenring {
 
 tr::rx::ReactiveValue<bool>* VButtonSwitch::Flag() const {
   switch (type) {
-    case ButtonType::sound: return &VPreferences::soundEnabled();
-    case ButtonType::camera: return &VPreferences::cameraEnabled();
-    case ButtonType::vibro: return &VPreferences::vibrationEnabled();
-    case ButtonType::light: return &VPreferences::lightEnabled();
+    case ButtonType::sound:
+      return &VPreferences::soundEnabled();
+    case ButtonType::camera:
+      return &VPreferences::cameraEnabled();
+    case ButtonType::vibro:
+      return &VPreferences::vibrationEnabled();
+    case ButtonType::light:
+      return &VPreferences::lightEnabled();
   }
   return nullptr;
 }

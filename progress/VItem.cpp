@@ -53,10 +53,18 @@ T* VItem::Find(std::string_view name, tr::Ref<T> Res::*member, const char* kind)
   return nullptr;
 }
 
-tr::ui::RectTransform* VItem::GetRect(std::string_view name) { return Find(name, &Res::rect, "RectTransform"); }
-tr::ui::Image* VItem::GetImage(std::string_view name) { return Find(name, &Res::image, "Image"); }
-tr::ui::Text* VItem::GetText(std::string_view name) { return Find(name, &Res::txt, "Text"); }
-tr::ui::Button* VItem::GetBtn(std::string_view name) { return Find(name, &Res::btn, "Button"); }
+tr::ui::RectTransform* VItem::GetRect(std::string_view name) {
+  return Find(name, &Res::rect, "RectTransform");
+}
+tr::ui::Image* VItem::GetImage(std::string_view name) {
+  return Find(name, &Res::image, "Image");
+}
+tr::ui::Text* VItem::GetText(std::string_view name) {
+  return Find(name, &Res::txt, "Text");
+}
+tr::ui::Button* VItem::GetBtn(std::string_view name) {
+  return Find(name, &Res::btn, "Button");
+}
 
 void VItem::DestroyItem() {
   removals.OnNext(this);

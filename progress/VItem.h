@@ -28,10 +28,10 @@ class VItem : public tr::Component {
     tr::Ref<tr::ui::Button> btn;
   };
 
-  std::string nameItem;  // the pool's name, set by the pool
+  std::string nameItem;                         // the pool's name, set by the pool
   tr::rx::ReactiveValue<bool> isActive{false};  // true while enabled
-  bool isNotDestroy = false;  // the pool never clears this item
-  float lastUseTime = 0.f;   // seconds of game time
+  bool isNotDestroy = false;                    // the pool never clears this item
+  float lastUseTime = 0.f;                      // seconds of game time
   bool isTakeRect = false;
   bool isTakeImage = false;
   bool isTakeText = false;

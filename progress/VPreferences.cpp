@@ -40,17 +40,29 @@ Settings& Get() {
     Settings& s = *holder;
     Attach(s, s.sound, "SoundEnabled", 1, nullptr);
     Attach(s, s.vibration, "VibrationEnabled", 1, nullptr);
-    Attach(s, s.camera, "CameraEnabled", 0, [](Settings& x) { x.light = x.light.Value() && !x.camera.Value(); });
-    Attach(s, s.light, "LightEnabled", 1, [](Settings& x) { x.camera = x.camera.Value() && !x.light.Value(); });
+    Attach(s, s.camera, "CameraEnabled", 0,
+           [](Settings& x) { x.light = x.light.Value() && !x.camera.Value(); });
+    Attach(s, s.light, "LightEnabled", 1,
+           [](Settings& x) { x.camera = x.camera.Value() && !x.light.Value(); });
   }
   return *holder;
 }
 }  // namespace
 
-tr::rx::ReactiveValue<bool>& VPreferences::soundEnabled() { return Get().sound; }
-tr::rx::ReactiveValue<bool>& VPreferences::vibrationEnabled() { return Get().vibration; }
-tr::rx::ReactiveValue<bool>& VPreferences::cameraEnabled() { return Get().camera; }
-tr::rx::ReactiveValue<bool>& VPreferences::lightEnabled() { return Get().light; }
-void VPreferences::Reset() { Holder().reset(); }
+tr::rx::ReactiveValue<bool>& VPreferences::soundEnabled() {
+  return Get().sound;
+}
+tr::rx::ReactiveValue<bool>& VPreferences::vibrationEnabled() {
+  return Get().vibration;
+}
+tr::rx::ReactiveValue<bool>& VPreferences::cameraEnabled() {
+  return Get().camera;
+}
+tr::rx::ReactiveValue<bool>& VPreferences::lightEnabled() {
+  return Get().light;
+}
+void VPreferences::Reset() {
+  Holder().reset();
+}
 
 }  // namespace tenring

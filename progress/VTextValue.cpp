@@ -77,7 +77,9 @@ void VTextValue::Write(const std::string& s) {
   }
 }
 
-void VTextValue::OnEnable() { Init(); }
+void VTextValue::OnEnable() {
+  Init();
+}
 
 // A text disabled once binds again when it comes back, so it never shows a stale value.
 void VTextValue::OnDisable() {

@@ -1,7 +1,7 @@
 #pragma once
-#include "platform/core/Tracked.h"
 #include <string>
 #include <string_view>
+#include "platform/core/Tracked.h"
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"

@@ -1,7 +1,7 @@
 #pragma once
-#include "platform/core/Tracked.h"
 #include <memory>
 #include <string>
+#include "platform/core/Tracked.h"
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
@@ -18,8 +18,8 @@ class VToast : public tr::Component, public tr::Tracked<VToast> {
  public:
   tr::Ref<tr::ui::CanvasGroup> canvasGroup;
   tr::Ref<tr::ui::Text> uiText;
-  float showTime = 1.f;   // seconds
-  float animaTime = 0.2f;  // seconds per fade
+  float showTime = 1.f;                               // seconds
+  float animaTime = 0.2f;                             // seconds per fade
   std::unique_ptr<tr::rx::SubscriptionBag> disTimer;  // exists once prepared
 
   // Shows message on the first toast of the loaded scenes.

@@ -6,7 +6,15 @@ namespace tenring {
 // Counts the player's actions towards quests.
 class QuestManager {
  public:
-  enum class QuestType { None = 0, Bullseye = 1, Reload = 2, VideoAds = 3, Money = 4, Shoot = 5, BuySkin = 6 };
+  enum class QuestType {
+    None = 0,
+    Bullseye = 1,
+    Reload = 2,
+    VideoAds = 3,
+    Money = 4,
+    Shoot = 5,
+    BuySkin = 6
+  };
 
   struct Report {
     QuestType questType = QuestType::None;

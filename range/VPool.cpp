@@ -53,7 +53,8 @@ VItem* VPool::GetItem(std::string_view namePool, bool enable) {
 
 VItem* VPool::AddItem(Pool& pool) {
   tr::Object* parentObject = pool.parent.Get();
-  tr::Object* copy = tr::Templates::Instantiate(pool.template_, parentObject ? &parentObject->transform() : nullptr);
+  tr::Object* copy =
+      tr::Templates::Instantiate(pool.template_, parentObject ? &parentObject->transform() : nullptr);
   if (!copy) return nullptr;
   copy->transform().SetLocalScale(glm::vec3(1.f));
   copy->transform().SetLocalPosition(glm::vec3(0.f));
@@ -84,7 +85,8 @@ void VPool::ClearNotUseItemPool() {
     for (const auto& r : pool->items) {
       VItem* item = r.Get();
       if (!item || item->object().activeInHierarchy() || item->isNotDestroy) continue;
-      if (now - static_cast<double>(item->lastUseTime) >= static_cast<double>(timeAutoClearPool)) idle.push_back(item);
+      if (now - static_cast<double>(item->lastUseTime) >= static_cast<double>(timeAutoClearPool))
+        idle.push_back(item);
     }
   for (VItem* item : idle) RemoveItem(item, false);
 }

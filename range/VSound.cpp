@@ -70,7 +70,9 @@ void VSound::Play(const std::string& clipName, bool isLoop, bool isUnique, bool 
   source->Play();
 }
 
-void VSound::Click() { Play(TAP_CLIP_NAME, false, true, true, 1.f); }
+void VSound::Click() {
+  Play(TAP_CLIP_NAME, false, true, true, 1.f);
+}
 
 bool VSound::IsPlaying(const std::string& clipName) {
   for (const auto& entry : clips)

@@ -35,8 +35,8 @@ class VSound : public tr::Component {
 
   int ID = 0;
 
-  static void Play(const std::string& clipName, bool isLoop = false, bool isUnique = true, bool destroy = true,
-                   float pinch = 1.f);
+  static void Play(const std::string& clipName, bool isLoop = false, bool isUnique = true,
+                   bool destroy = true, float pinch = 1.f);
   static void Click();
   static VAudioSource AddSound(const std::string& clipName, bool destroy);
   static bool IsPlaying(const std::string& clipName);

@@ -37,14 +37,17 @@ float Alpha(const tr::Sprite& sprite, glm::vec2 texel) {
 }
 }  // namespace
 
-void CustomShapeButton::OnStart() { TakeImage(); }
+void CustomShapeButton::OnStart() {
+  TakeImage();
+}
 
 void CustomShapeButton::TakeImage() {
   if (!_image)
     if (auto* own = GetComponent<tr::ui::Image>()) _image = own->SelfAs<tr::ui::Image>();
 }
 
-glm::vec2 CustomShapeButton::TexturePoint(const tr::Sprite& sprite, bool sliced, glm::vec2 p, glm::vec2 size) {
+glm::vec2 CustomShapeButton::TexturePoint(const tr::Sprite& sprite, bool sliced, glm::vec2 p,
+                                          glm::vec2 size) {
   const glm::vec4& t = sprite.rect;
   if (sliced) {
     const glm::vec4& b = sprite.border;  // left, bottom, right, top
@@ -66,7 +69,8 @@ bool CustomShapeButton::IsRaycastLocationValid(glm::vec2 screenPoint) {
   const tr::ui::Rect r = rt->rect();
   p.x += rt->pivot.x * r.width;
   p.y += rt->pivot.y * r.height;
-  const glm::vec2 texel = TexturePoint(*_sprite, img->type == tr::ui::Image::Type::Sliced, p, {r.width, r.height});
+  const glm::vec2 texel =
+      TexturePoint(*_sprite, img->type == tr::ui::Image::Type::Sliced, p, {r.width, r.height});
   try {
     return Alpha(*_sprite, texel) > 0.f;
   } catch (const std::exception& e) {

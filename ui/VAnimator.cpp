@@ -18,9 +18,13 @@ void VAnimator::OnEnable() {
   PlayAnima();
 }
 
-void VAnimator::OnDisable() { StopAnima(); }
+void VAnimator::OnDisable() {
+  StopAnima();
+}
 
-void VAnimator::StopAnima() { dis.Clear(); }
+void VAnimator::StopAnima() {
+  dis.Clear();
+}
 
 void VAnimator::PlayAnima() {
   if (frameList.empty() || currentFrame < 0 || currentFrame >= static_cast<int>(frameList.size())) return;
@@ -49,9 +53,7 @@ void VAnimator::Advance() {
             0.f, FADE_TIME);
       }
       // Not in the bag: disabling the object does not cancel the hiding.
-      tr::rx::Timer(FADE_TIME)
-          .Subscribe([this](std::int64_t) { object().SetActive(false); })
-          .AddTo(this);
+      tr::rx::Timer(FADE_TIME).Subscribe([this](std::int64_t) { object().SetActive(false); }).AddTo(this);
       return;
     }
   }

@@ -77,7 +77,8 @@ void VUIAnimator::Animation(int x) {
   posTween.OnComplete([this] {
     const int now = state.Value();
     if (now < 0 || now >= static_cast<int>(stateList.size())) return;
-    if (!stateList[static_cast<size_t>(now)].active && tr::Engine::Exists() && !tr::Engine::Get().QuitRequested())
+    if (!stateList[static_cast<size_t>(now)].active && tr::Engine::Exists() &&
+        !tr::Engine::Get().QuitRequested())
       object().SetActive(false);
   });
 }
@@ -91,7 +92,9 @@ void VUIAnimator::OnEnable() {
   stateSubscription = state.Subscribe([this](int x) { Animation(x); });
 }
 
-void VUIAnimator::OnDisable() { stateSubscription.Dispose(); }
+void VUIAnimator::OnDisable() {
+  stateSubscription.Dispose();
+}
 
 void VUIAnimator::OnDestroy() {
   stateSubscription.Dispose();

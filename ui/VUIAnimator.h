@@ -1,8 +1,8 @@
 #pragma once
-#include "platform/core/Tracked.h"
 #include <string>
 #include <string_view>
 #include <vector>
+#include "platform/core/Tracked.h"
 
 #include <glm/glm.hpp>
 
@@ -33,7 +33,7 @@ class VUIAnimator : public tr::Component, public tr::Tracked<VUIAnimator> {
     glm::vec3 scale = KEEP_SCALE;  // local scale
     tr::Color color = KEEP_COLOR;  // image colour
     tr::Ease ease = tr::DEFAULT_EASE;
-    bool active = true;  // whether the element is visible in this state
+    bool active = true;       // whether the element is visible in this state
     glm::vec3 posWorld{0.f};  // authored with the states; nothing reads it
 
     void Fields(tr::FieldVisitor& f) {

@@ -9,17 +9,17 @@
 #include <glm/glm.hpp>
 
 #include "platform/core/Component.h"
-#include "platform/core/Tracked.h"
+#include "platform/core/Event.h"
 #include "platform/core/Ref.h"
+#include "platform/core/Tracked.h"
 #include "platform/res/Templates.h"
 #include "platform/rx/ReactiveValue.h"
 #include "platform/rx/SubscriptionBag.h"
-#include "platform/core/Event.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/EventHandlers.h"
 #include "weapon/PartModel.h"
-#include "weapon/WeaponNames.h"
 #include "weapon/Weapon.h"
+#include "weapon/WeaponNames.h"
 
 namespace tr::ui {
 class Image;
@@ -145,7 +145,7 @@ class GameMode : public tr::Component, public tr::Tracked<GameMode> {
 
  private:
   static constexpr std::array<std::string_view, 2> RELOAD_BUTTONS{WeaponNames::BUTTON_RELOAD_EDIT,
-                                                                   WeaponNames::BUTTON_RELOAD_FIRE};
+                                                                  WeaponNames::BUTTON_RELOAD_FIRE};
 
   void rx();
   // The image of the first button with this name, or nullptr.
@@ -167,7 +167,8 @@ class GameMode : public tr::Component, public tr::Tracked<GameMode> {
   int LoadedCartridges() const;
   void SetLoadedCartridges(int value);
   // Runs action on the next animation event of this name, until bag is cleared.
-  static void OnNextAnimationEvent(const char* name, std::function<void()> action, tr::rx::SubscriptionBag& bag);
+  static void OnNextAnimationEvent(const char* name, std::function<void()> action,
+                                   tr::rx::SubscriptionBag& bag);
   void DropMagazine();
 
   tr::Ref<Weapon> m_currentWeapon;

@@ -51,14 +51,18 @@ int GameMode::EquippedOfPair(GroupPart groupPart, int firstId) const {
   return IsEquipPart(groupPart, firstId) ? 1 : IsEquipPart(groupPart, firstId + 1) ? 2 : 0;
 }
 
-void GameMode::CheckSilencer() { m_numEquipSilencer.ForceNotify(EquippedOfPair(GroupPart::silencer, 0)); }
+void GameMode::CheckSilencer() {
+  m_numEquipSilencer.ForceNotify(EquippedOfPair(GroupPart::silencer, 0));
+}
 
 void GameMode::CheckLaser() {
   const int low = m_currentWeapon ? Weapon::FirstLaserId(m_currentWeapon->typeWeapon) : 0;
   m_numEquipLaser.ForceNotify(EquippedOfPair(GroupPart::laser, low));
 }
 
-void GameMode::CheckMagazine() { m_isMagazine.ForceNotify(IsEquipPart(GroupPart::magazine, 0)); }
+void GameMode::CheckMagazine() {
+  m_isMagazine.ForceNotify(IsEquipPart(GroupPart::magazine, 0));
+}
 
 void GameMode::CheckScope() {
   const int scope = EquippedOfPair(GroupPart::scope, 0);

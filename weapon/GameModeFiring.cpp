@@ -23,10 +23,14 @@ namespace {
 
 constexpr float TRIGGER_TICK = 0.01f;
 
-float RandomPitch() { return tr::Random::Range(0.8f, 1.2f); }
+float RandomPitch() {
+  return tr::Random::Range(0.8f, 1.2f);
+}
 
 // Every sound of the cycle: not looped, unique, destroyed with the scene.
-void PlayOnce(const std::string& clip, float pitch = 1.f) { VSound::Play(clip, false, true, true, pitch); }
+void PlayOnce(const std::string& clip, float pitch = 1.f) {
+  VSound::Play(clip, false, true, true, pitch);
+}
 
 }  // namespace
 
@@ -48,9 +52,12 @@ void GameMode::SetCurrentWeaponAmmo(int value) {
 std::string GameMode::KindPrefix() const {
   if (!m_currentWeapon) return WeaponNames::KIND_PISTOL;
   switch (m_currentWeapon->typeWeapon) {
-    case Weapon::TypeWeapon::smg: return WeaponNames::KIND_SMG;
-    case Weapon::TypeWeapon::rifl: return WeaponNames::KIND_RIFLE;
-    default: return WeaponNames::KIND_PISTOL;
+    case Weapon::TypeWeapon::smg:
+      return WeaponNames::KIND_SMG;
+    case Weapon::TypeWeapon::rifl:
+      return WeaponNames::KIND_RIFLE;
+    default:
+      return WeaponNames::KIND_PISTOL;
   }
 }
 
@@ -87,9 +94,13 @@ void GameMode::OnTriggerPush(float value) {
   if (value == 1.f) TriggerDown();
 }
 
-void GameMode::DropHammer() { VStateAnimator::PlayAnima(WeaponNames::ANIMATOR_HAMMER, timeBitHammer, 1.f, 0.f); }
+void GameMode::DropHammer() {
+  VStateAnimator::PlayAnima(WeaponNames::ANIMATOR_HAMMER, timeBitHammer, 1.f, 0.f);
+}
 
-void GameMode::CockHammer() { VStateAnimator::PlayAnima(WeaponNames::ANIMATOR_HAMMER, 2 * timeBitHammer, 0.f, 1.f); }
+void GameMode::CockHammer() {
+  VStateAnimator::PlayAnima(WeaponNames::ANIMATOR_HAMMER, 2 * timeBitHammer, 0.f, 1.f);
+}
 
 void GameMode::TriggerDown() {
   if (!m_currentWeapon) return;
@@ -135,13 +146,16 @@ void GameMode::Shot() {
     PlayOnce(WeaponNames::ShotClip(index), RandomPitch());
   if (w.animator) w.animator->SetTrigger(WeaponNames::TRIGGER_SHOT);
   if (HandsManager* hands = HandsManager::Instance()) hands->SetTrigger(WeaponNames::TRIGGER_SHOT);
-  OnNextAnimationEvent(WeaponNames::EVENT_SHELL, [this] { SpawnShell(); }, disEnable);
+  OnNextAnimationEvent(
+      WeaponNames::EVENT_SHELL, [this] { SpawnShell(); }, disEnable);
   CockHammer();
   w.PlayShotEffects(m_numEquipSilencer.Value() == 0);
   SetLoadedCartridges(LoadedCartridges() - 1);
 }
 
-int GameMode::LoadedCartridges() const { return isEditMode.Value() ? ammoFake.Value() : m_ammo.Value(); }
+int GameMode::LoadedCartridges() const {
+  return isEditMode.Value() ? ammoFake.Value() : m_ammo.Value();
+}
 
 void GameMode::SetLoadedCartridges(int value) {
   if (isEditMode.Value())
@@ -150,7 +164,8 @@ void GameMode::SetLoadedCartridges(int value) {
     SetCurrentWeaponAmmo(value);
 }
 
-void GameMode::OnNextAnimationEvent(const char* name, std::function<void()> action, tr::rx::SubscriptionBag& bag) {
+void GameMode::OnNextAnimationEvent(const char* name, std::function<void()> action,
+                                    tr::rx::SubscriptionBag& bag) {
   VAnimatorEvent::eventAnima()
       .Where([name](const std::string& e) { return e == name; })
       .First()

@@ -14,7 +14,9 @@ namespace {
 constexpr float SHELL_LIFETIME = 5.f;
 constexpr float MAGAZINE_LIFETIME = 2.f;
 
-float R(float a, float b) { return tr::Random::Range(a, b); }
+float R(float a, float b) {
+  return tr::Random::Range(a, b);
+}
 
 }  // namespace
 
@@ -25,7 +27,8 @@ void GameMode::SpawnShell() {
   if (!shell) return;
   shell->transform().SetParent(nullptr, true);
   const bool pistol = w.typeWeapon == Weapon::TypeWeapon::pistol;
-  if (tr::Object* model = VLab::findChildObj(&shell->transform(), pistol ? WeaponNames::SHELL_HANDGUN : WeaponNames::SHELL_RIFLE))
+  if (tr::Object* model = VLab::findChildObj(&shell->transform(),
+                                             pistol ? WeaponNames::SHELL_HANDGUN : WeaponNames::SHELL_RIFLE))
     model->SetActive(true);
   const glm::vec3 up(0, 1, 0), right(1, 0, 0), left(-1, 0, 0), back(0, 0, -1);
   glm::vec3 v;

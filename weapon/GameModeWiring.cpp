@@ -4,11 +4,11 @@
 #include <algorithm>
 
 #include "controls/TouchPadWeapon.h"
+#include "platform/core/SingletonLookup.h"
 #include "platform/rx/FrameSources.h"
 #include "platform/ui/EventTrigger.h"
 #include "platform/ui/Image.h"
 #include "progress/Setting.h"
-#include "platform/core/SingletonLookup.h"
 #include "progress/VButton.h"
 #include "range/VSound.h"
 
@@ -78,7 +78,8 @@ void GameMode::OnDisable() {
 // runs its handler with its current value as it is subscribed. Every subscription ends when the
 // component is disabled unless noted.
 void GameMode::rx() {
-  tr::ui::Image* shot = ButtonImage(WeaponNames::BUTTON_SHOT);  // looked up once, so a missing button is told once
+  tr::ui::Image* shot =
+      ButtonImage(WeaponNames::BUTTON_SHOT);  // looked up once, so a missing button is told once
   auto* shotEvents = shot ? &tr::ui::EventTrigger::Of(shot->object()) : nullptr;
 
   ClicksOf(RELOAD_BUTTONS).Subscribe([this] { OnReloadButton(); }).AddTo(disEnable);

@@ -4,8 +4,8 @@
 
 #include "platform/anim/Animator.h"
 #include "platform/core/Component.h"
-#include "platform/core/Tracked.h"
 #include "platform/core/Ref.h"
+#include "platform/core/Tracked.h"
 
 namespace tenring {
 

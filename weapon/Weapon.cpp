@@ -40,7 +40,8 @@ std::string Weapon::AuthoringError() const {
   const int first = FirstLaserId(typeWeapon);
   for (int id = first; id < first + 2; ++id) {
     const Parts* slot = FindPart(GroupPart::laser, id);
-    if (!slot) return who + " offers no laser slot " + std::to_string(id) + " (every weapon offers both of its kind)";
+    if (!slot)
+      return who + " offers no laser slot " + std::to_string(id) + " (every weapon offers both of its kind)";
     if (slot->dopObjList.empty() || !slot->dopObjList.front())
       return who + ": laser slot " + std::to_string(id) + " has no beam object in dopObjList";
   }

@@ -23,7 +23,7 @@ class Weapon : public tr::Component {
   struct Parts {
     GroupPart groupPart = GroupPart::none;
     int id = 0;
-    tr::Ref<tr::Object> mainObj;                // the part's model
+    tr::Ref<tr::Object> mainObj;                  // the part's model
     std::vector<tr::Ref<tr::Object>> dopObjList;  // by group: laser beam and light, iron sights
     void Fields(tr::FieldVisitor& f) {
       f("groupPart", groupPart);

@@ -36,8 +36,12 @@ void PlayOn(benchmark::State& state, bool silent) {
   tr::Log::SetStderr(true);
 }
 
-void BM_PlaySilent(benchmark::State& state) { PlayOn(state, true); }
-void BM_PlayDevice(benchmark::State& state) { PlayOn(state, false); }
+void BM_PlaySilent(benchmark::State& state) {
+  PlayOn(state, true);
+}
+void BM_PlayDevice(benchmark::State& state) {
+  PlayOn(state, false);
+}
 
 // A restart with the state query the sound manager makes first (is it playing?).
 void BM_IsPlayingThenPlayDevice(benchmark::State& state) {

@@ -20,7 +20,9 @@ Routine WaitEachFrame() {
   for (;;) co_await NextFrame{};
 }
 
-EngineConfig Headless() { return EngineConfig{.headless = true, .fixedDeltaTime = 1.0 / 60}; }
+EngineConfig Headless() {
+  return EngineConfig{.headless = true, .fixedDeltaTime = 1.0 / 60};
+}
 
 std::vector<Ticker*> MakeTickers(int n) {
   std::vector<Ticker*> out;

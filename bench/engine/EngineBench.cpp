@@ -1,12 +1,12 @@
 // Whole-frame and content costs of the engine, in a release build.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 #include <nlohmann/json.hpp>
 
@@ -49,7 +49,8 @@ void BM_FrameWithThousandsOfEach(benchmark::State& state) {
     auto* t = o->AddComponent<Ticker>();
     t->StartRoutine(WaitForever());
     tr::To<float>([t] { return t->value; }, [t](float v) { t->value = v; }, 1.f, 1e6f, o->LifeTokenOf());
-    timers.push_back(tr::rx::Interval(0.5f + 0.001f * static_cast<float>(i)).Subscribe([&fired](auto) { ++fired; }));
+    timers.push_back(
+        tr::rx::Interval(0.5f + 0.001f * static_cast<float>(i)).Subscribe([&fired](auto) { ++fired; }));
   }
   engine.Step();
   for (auto _ : state) engine.Step();
@@ -68,7 +69,8 @@ void BM_CopyTemplateOf100Objects(benchmark::State& state) {
     children.push_back({{"name", "Part " + std::to_string(i)},
                         {"position", {i, 0, 0}},
                         {"components", {{{"type", "Ticker"}, {"fields", {{"value", i}}}}}}});
-  nlohmann::json tpl = {{"root", {{"name", "Rack"}, {"components", {{{"type", "Ticker"}}}}, {"children", children}}}};
+  nlohmann::json tpl = {
+      {"root", {{"name", "Rack"}, {"components", {{{"type", "Ticker"}}}}, {"children", children}}}};
   std::ofstream(root / "templates" / "rack.json") << tpl.dump();
   tr::Assets::SetRoot(root);
   tr::ComponentRegistry::Register<Ticker>("Ticker");
@@ -116,7 +118,9 @@ void RunOneFrameProcess(benchmark::State& state, std::vector<std::string> args) 
   posix_spawn_file_actions_destroy(&actions);
 }
 
-void BM_HeadlessOneFrameProcess(benchmark::State& state) { RunOneFrameProcess(state, {"--headless"}); }
+void BM_HeadlessOneFrameProcess(benchmark::State& state) {
+  RunOneFrameProcess(state, {"--headless"});
+}
 
 // The first frame on screen: a window, its GL context, the shaders and the workbench's textures.
 void BM_WindowedOneFrameProcess(benchmark::State& state) {

@@ -12,7 +12,9 @@
 namespace tr {
 namespace {
 
-EngineConfig Headless() { return EngineConfig{.headless = true, .fixedDeltaTime = 0.02}; }
+EngineConfig Headless() {
+  return EngineConfig{.headless = true, .fixedDeltaTime = 0.02};
+}
 
 // 500 boxes in a 10 × 10 × 5 grid, 3 m apart, in front of the shooter at the origin.
 void FurnishRange() {
@@ -79,7 +81,8 @@ void BM_FixedStep100FallingBodies(benchmark::State& state) {
   auto drop = [&] {
     for (size_t k = 0; k < bodies.size(); ++k) {
       const int n = static_cast<int>(k);
-      bodies[k]->transform().SetPosition(glm::vec3(-9.f + 2.f * (n % 10), 10.f + 0.5f * (n % 7), -9.f + 2.f * (n / 10)));
+      bodies[k]->transform().SetPosition(
+          glm::vec3(-9.f + 2.f * (n % 10), 10.f + 0.5f * (n % 7), -9.f + 2.f * (n / 10)));
       bodies[k]->SetVelocity(glm::vec3(0.f));
       bodies[k]->SetAngularVelocity(glm::vec3(0.f));
     }

@@ -1,6 +1,7 @@
 // Frames of a range-like scene at 1280x720: 200 meshes, 8 lights, 50 UI quads, 500 characters of
 // text, a weapon camera.
-// TENRING_BENCH_PNG=path saves the last frame. Needs a GL context (a display, Xvfb, or Mesa's surfaceless EGL); skipped without one.
+// TENRING_BENCH_PNG=path saves the last frame. Needs a GL context (a display, Xvfb, or Mesa's surfaceless
+// EGL); skipped without one.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
@@ -32,7 +33,9 @@ class BenchHud : public tr::UIDrawSource {
       const float x = 20.f + static_cast<float>(i % 10) * (screen.x - 80.f) / 10.f;
       const float y = 20.f + static_cast<float>(i / 10) * 70.f;
       const tr::Color c(0.2f + 0.01f * static_cast<float>(i), 0.6f, 0.9f, 0.7f);
-      const tr::UIVertex q[4] = {{{x, y}, {0, 0}, c}, {{x + 96, y}, {1, 0}, c}, {{x + 96, y + 48}, {1, 1}, c},
+      const tr::UIVertex q[4] = {{{x, y}, {0, 0}, c},
+                                 {{x + 96, y}, {1, 0}, c},
+                                 {{x + 96, y + 48}, {1, 1}, c},
                                  {{x, y + 48}, {0, 1}, c}};
       const glm::vec4 clip = i % 7 == 0 ? glm::vec4(x, y, 64, 48) : glm::vec4(0, 0, -1, -1);
       list.AddQuad(q, i % 2 ? icon.get() : nullptr, clip);
@@ -50,7 +53,8 @@ class BenchText : public tr::UIDrawSource {
       const tr::TextMeshData& t = lines[k];
       for (size_t i = 0; i + 3 < t.vertices.size(); i += 4) {
         tr::UIVertex q[4];
-        for (size_t c = 0; c < 4; ++c) q[c] = {origin + t.vertices[i + c].position, t.vertices[i + c].uv, t.vertices[i + c].color};
+        for (size_t c = 0; c < 4; ++c)
+          q[c] = {origin + t.vertices[i + c].position, t.vertices[i + c].uv, t.vertices[i + c].color};
         list.AddQuad(q, t.atlas.get(), glm::vec4(0, 0, -1, -1), true);
       }
     }
@@ -64,7 +68,8 @@ class BenchText : public tr::UIDrawSource {
     settings.rectSize = {1200, 26};
     lines.resize(10);
     for (size_t k = 0; k < lines.size(); ++k) {
-      const std::string line = "Lane " + std::to_string(k + 1) + ": 10 hits, best 9.8 at 25 m, time 00:42.17 -----";
+      const std::string line =
+          "Lane " + std::to_string(k + 1) + ": 10 hits, best 9.8 at 25 m, time 00:42.17 -----";
       tr::TextLayout::Layout(line.substr(0, 50), settings, lines[k]);
     }
   }
@@ -100,17 +105,19 @@ void BM_RangeFrame(benchmark::State& state) {
     weaponCam->fieldOfView = 35;
 
     auto camo = std::make_shared<tr::Texture>(
-        tr::ImageGen::Camo(256, 256, 7, {{0.3f, 0.33f, 0.12f, 1}, {0.42f, 0.55f, 0.14f, 1}, {0.18f, 0.2f, 0.1f, 1}}, 24),
+        tr::ImageGen::Camo(256, 256, 7,
+                           {{0.3f, 0.33f, 0.12f, 1}, {0.42f, 0.55f, 0.14f, 1}, {0.18f, 0.2f, 0.1f, 1}}, 24),
         "camo");
-    const tr::PrimitiveType kinds[] = {tr::PrimitiveType::Box, tr::PrimitiveType::Sphere, tr::PrimitiveType::Cylinder,
-                                       tr::PrimitiveType::Capsule};
+    const tr::PrimitiveType kinds[] = {tr::PrimitiveType::Box, tr::PrimitiveType::Sphere,
+                                       tr::PrimitiveType::Cylinder, tr::PrimitiveType::Capsule};
     auto* ground = tr::CreateObject("Ground")->AddComponent<tr::MeshRenderer>();
     ground->primitive = tr::PrimitiveType::Plane;
     ground->size = {40, 1, 60};
     ground->material.color = {0.35f, 0.3f, 0.25f, 1};
     for (int i = 0; i < 190; ++i) {
       tr::Object* o = tr::CreateObject("Prop");
-      o->transform().SetPosition({static_cast<float>(i % 19 - 9) * 1.6f, 0.5f, 2.f + static_cast<float>(i / 19) * 2.5f});
+      o->transform().SetPosition(
+          {static_cast<float>(i % 19 - 9) * 1.6f, 0.5f, 2.f + static_cast<float>(i / 19) * 2.5f});
       o->transform().SetEulerAngles({0, static_cast<float>(i * 37 % 360), 0});
       auto* r = o->AddComponent<tr::MeshRenderer>();
       r->primitive = kinds[i % 4];
@@ -135,7 +142,8 @@ void BM_RangeFrame(benchmark::State& state) {
       l->range = 12;
       l->spotAngle = 50;
       l->color = {1.f, 0.9f - 0.05f * static_cast<float>(i), 0.8f, 1};
-      o->transform().SetPosition({static_cast<float>(i % 4 - 2) * 5.f, 3.f, 4.f + static_cast<float>(i / 4) * 12.f});
+      o->transform().SetPosition(
+          {static_cast<float>(i % 4 - 2) * 5.f, 3.f, 4.f + static_cast<float>(i / 4) * 12.f});
       o->transform().SetEulerAngles({50, 0, 0});
     }
     auto* smoke = tr::CreateObject("Smoke")->AddComponent<tr::ParticleSystem>();
@@ -153,8 +161,10 @@ void BM_RangeFrame(benchmark::State& state) {
       engine.Step();
       glFinish();  // count the driver's work, not just queuing it
     }
-    if (const char* png = std::getenv("TENRING_BENCH_PNG")) tr::Image::SavePng(png, renderer.ReadPixels(), error);
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    if (const char* png = std::getenv("TENRING_BENCH_PNG"))
+      tr::Image::SavePng(png, renderer.ReadPixels(), error);
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["meshes"] = renderer.stats().meshesDrawn;
     state.counters["calls"] = renderer.stats().meshDrawCalls;
     state.counters["ui"] = renderer.stats().uiCommands;

@@ -1,6 +1,6 @@
-#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
+#include <algorithm>
 
 #include <chrono>
 #include <cstdlib>

@@ -68,7 +68,8 @@ void BM_ClickThrough200Buttons(benchmark::State& state) {
   for (int i = 0; i < 200; ++i) {
     RectTransform& rt = CreateUiObject("Button" + std::to_string(i), &root.transform());
     rt.sizeDelta = {80, 40};
-    rt.SetAnchoredPosition({-900.f + 90.f * static_cast<float>(i % 20), -450.f + 50.f * static_cast<float>(i / 20)});
+    rt.SetAnchoredPosition(
+        {-900.f + 90.f * static_cast<float>(i % 20), -450.f + 50.f * static_cast<float>(i / 20)});
     rt.object().AddComponent<ui::Image>();
     rt.object().AddComponent<Button>()->onClick.Connect([&] { ++clicks; });
   }

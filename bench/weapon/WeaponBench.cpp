@@ -18,9 +18,9 @@
 #include "platform/res/Templates.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Screen.h"
+#include "progress/GameBase.h"
 #include "range/VSound.h"
 #include "ui/VAnimatorEvent.h"
-#include "progress/GameBase.h"
 #include "weapon/GameMode.h"
 
 namespace {
@@ -94,7 +94,8 @@ void BM_Shot(benchmark::State& state) {
       bench.engine->Step();
       std::vector<tr::Object*> extra;
       bench.engine->VisitObjects(true, [&](const tr::Object& o) {
-        if (!o.transform().parent() && (o.name() == "Shell" || o.name() == "Magazine")) extra.push_back(const_cast<tr::Object*>(&o));
+        if (!o.transform().parent() && (o.name() == "Shell" || o.name() == "Magazine"))
+          extra.push_back(const_cast<tr::Object*>(&o));
         return true;
       });
       for (auto* o : extra) tr::DestroyNow(o);
@@ -124,7 +125,8 @@ void BM_AutoFireSixtySeconds(benchmark::State& state) {
     for (int f = 1; f <= frames; ++f) {
       const auto t0 = std::chrono::steady_clock::now();
       bench.engine->Step();
-      const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+      const double ms =
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
       worst = std::max(worst, ms);
       total += ms;
       if (f == 10 * 60) at10 = bench.LiveObjects();

@@ -62,7 +62,8 @@ struct ButtonGrid : Screen {
     for (int i = 0; i < 200; ++i) {
       auto& rt = tr::ui::CreateUiObject(Named("B", i), &root->transform());
       rt.sizeDelta = {80.f, 80.f};
-      const glm::vec2 at(-855.f + 90.f * static_cast<float>(i % 20), -450.f + 100.f * static_cast<float>(i / 20));
+      const glm::vec2 at(-855.f + 90.f * static_cast<float>(i % 20),
+                         -450.f + 100.f * static_cast<float>(i / 20));
       rt.SetAnchoredPosition(at);
       rt.object().AddComponent<tr::ui::Image>();
       auto* b = rt.object().AddComponent<tenring::VButton>();
@@ -98,7 +99,8 @@ void BM_ButtonClickPath(benchmark::State& state) {
     g.engine.Step();
     state.SetIterationTime(std::chrono::duration<double>(g.lastHeard - g.stamp.at).count());
   }
-  state.counters["heard"] = benchmark::Counter(static_cast<double>(g.heard), benchmark::Counter::kAvgIterations);
+  state.counters["heard"] =
+      benchmark::Counter(static_cast<double>(g.heard), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_ButtonClickPath)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

@@ -94,10 +94,12 @@ AudioClip::~AudioClip() {
   if (uploadedTo) uploadedTo->ForgetClip(*this);
 }
 
-std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, std::vector<std::int16_t> samples, int channels,
-                                                  int frequency) {
-  if (channels < 1 || channels > MAX_CHANNELS || frequency < 1 || samples.size() % static_cast<size_t>(channels)) {
-    LogError("audio clip \"" + name + "\": expected 1 or 2 channels, a positive frequency and whole frames (got " +
+std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, std::vector<std::int16_t> samples,
+                                                  int channels, int frequency) {
+  if (channels < 1 || channels > MAX_CHANNELS || frequency < 1 ||
+      samples.size() % static_cast<size_t>(channels)) {
+    LogError("audio clip \"" + name +
+             "\": expected 1 or 2 channels, a positive frequency and whole frames (got " +
              std::to_string(channels) + " channels, " + std::to_string(frequency) + " Hz, " +
              std::to_string(samples.size()) + " samples)");
     return nullptr;
@@ -137,6 +139,8 @@ void AudioClip::Register(std::string path, std::shared_ptr<AudioClip> clip) {
   Cache()[std::move(path)] = CacheEntry{std::move(clip), {}, true};
 }
 
-void AudioClip::ClearCache() { Cache().clear(); }
+void AudioClip::ClearCache() {
+  Cache().clear();
+}
 
 }  // namespace tr

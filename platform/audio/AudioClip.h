@@ -21,8 +21,8 @@ class AudioClip {
   static std::shared_ptr<AudioClip> Load(std::string_view path);
   // A clip made in code. channels 1 or 2, frequency in Hz, samples.size() a multiple of channels;
   // anything else logs an error and gives nullptr.
-  static std::shared_ptr<AudioClip> FromSamples(std::string name, std::vector<std::int16_t> samples, int channels,
-                                                int frequency);
+  static std::shared_ptr<AudioClip> FromSamples(std::string name, std::vector<std::int16_t> samples,
+                                                int channels, int frequency);
   // Whether Load(path) would find a clip: one registered under the path, or a file it reads (the
   // file is not read, so an unreadable one still counts).
   static bool Exists(std::string_view path);

@@ -4,5 +4,7 @@
 #include "platform/core/ComponentRegistry.h"
 
 namespace tr {
-void RegisterAudioComponents() { ComponentRegistry::Register<AudioSource>("AudioSource"); }
+void RegisterAudioComponents() {
+  ComponentRegistry::Register<AudioSource>("AudioSource");
+}
 }  // namespace tr

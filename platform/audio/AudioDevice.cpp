@@ -16,7 +16,9 @@ namespace {
 AudioDevice* instance = nullptr;
 
 // Our world is left-handed (+Z forward); OpenAL's is right-handed (-Z forward).
-glm::vec3 ToAl(glm::vec3 v) { return {v.x, v.y, -v.z}; }
+glm::vec3 ToAl(glm::vec3 v) {
+  return {v.x, v.y, -v.z};
+}
 }  // namespace
 
 struct AudioDevice::Native {
@@ -54,7 +56,9 @@ AudioDevice::~AudioDevice() {
   if (instance == this) instance = nullptr;
 }
 
-AudioDevice* AudioDevice::Instance() { return instance; }
+AudioDevice* AudioDevice::Instance() {
+  return instance;
+}
 
 void AudioDevice::Shutdown() {
   // Sources first (they hold buffers), then buffers, then the context: OpenAL refuses to delete
@@ -109,7 +113,9 @@ void AudioDevice::Attach(AudioSource* source) {
   if (std::find(sources.begin(), sources.end(), source) == sources.end()) sources.push_back(source);
 }
 
-void AudioDevice::Detach(AudioSource* source) { std::erase(sources, source); }
+void AudioDevice::Detach(AudioSource* source) {
+  std::erase(sources, source);
+}
 
 unsigned AudioDevice::BufferOf(AudioClip& clip) {
   if (!native) return 0;
@@ -118,8 +124,8 @@ unsigned AudioDevice::BufferOf(AudioClip& clip) {
   ALuint buffer = 0;
   alGenBuffers(1, &buffer);
   const ALenum format = clip.channelCount == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16;
-  alBufferData(buffer, format, clip.data.data(), static_cast<ALsizei>(clip.data.size() * sizeof(std::int16_t)),
-               clip.rate);
+  alBufferData(buffer, format, clip.data.data(),
+               static_cast<ALsizei>(clip.data.size() * sizeof(std::int16_t)), clip.rate);
   if (const ALenum error = alGetError(); error != AL_NO_ERROR) {
     if (buffer) alDeleteBuffers(1, &buffer);
     LogWarning("sound clip " + clip.clipName + " could not be handed to the audio device (OpenAL error " +

@@ -55,7 +55,7 @@ class AudioDevice : public EngineSystem {
   // An OpenAL source name, or 0 (silent, or the device ran out of voices: logged once).
   unsigned NewSource();
 
-  struct Native;  // the OpenAL device and context, kept out of this header
+  struct Native;                   // the OpenAL device and context, kept out of this header
   std::unique_ptr<Native> native;  // null on the silent backend
   std::string deviceName;
   bool appPaused = false;

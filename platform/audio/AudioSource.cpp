@@ -14,7 +14,9 @@
 namespace tr {
 namespace {
 // Sounds run on real time: a slowed or stopped game clock does not stretch them.
-double Now() { return Time::unscaledTime(); }
+double Now() {
+  return Time::unscaledTime();
+}
 }  // namespace
 
 AudioSource::~AudioSource() {
@@ -46,7 +48,9 @@ void AudioSource::OnEnable() {
   if (playOnAwake) Play();
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+  Stop();
+}
 
 void AudioSource::OnDestroy() {
   Stop();

@@ -32,14 +32,14 @@ class AudioSource : public Component {
   // Starts the clip from its beginning; a source already playing (or paused) starts over.
   // Does nothing without a clip or while the source is not active and enabled.
   void Play();
-  void Stop();                   // back to the beginning
-  void Pause();                  // keeps the position; only a playing source pauses
-  void UnPause();                // goes on from a Pause; a stopped source stays stopped
+  void Stop();     // back to the beginning
+  void Pause();    // keeps the position; only a playing source pauses
+  void UnPause();  // goes on from a Pause; a stopped source stays stopped
   // False once a non-looping clip has reached its end; stays true while the application's
   // pause holds the source (it goes on when the application returns).
   bool isPlaying() const;
-  float time() const;            // seconds into the clip, 0 when stopped
-  void SetTime(float seconds);   // clamped into the clip; ignored while stopped
+  float time() const;           // seconds into the clip, 0 when stopped
+  void SetTime(float seconds);  // clamped into the clip; ignored while stopped
 
   const std::shared_ptr<AudioClip>& clip() const { return clipPtr; }
   void SetClip(std::shared_ptr<AudioClip> clip);  // stops the source
@@ -63,17 +63,17 @@ class AudioSource : public Component {
 
   // Brings the state up to date: a non-looping clip that reached its end has stopped.
   void Refresh() const;
-  double ClockTime() const;   // clip seconds by the clock, unwrapped
+  double ClockTime() const;  // clip seconds by the clock, unwrapped
   void Anchor(double clipSeconds);
   void Sanitise();
-  bool EnsureNative();        // an OpenAL source with this clip's buffer, when a device runs
+  bool EnsureNative();  // an OpenAL source with this clip's buffer, when a device runs
   void ApplyGain() const;
   void ApplyAll() const;
   void ReleaseNative();
   // The device pauses and resumes on the application's behalf.
   void HoldForApp();
   void ResumeForApp();
-  void DeviceGone();          // the device shut down: keep going by the clock
+  void DeviceGone();  // the device shut down: keep going by the clock
 
   std::string clipPath;
   std::shared_ptr<AudioClip> clipPtr;
@@ -84,13 +84,13 @@ class AudioSource : public Component {
   bool spatialFlag = false;
 
   mutable State state = State::Stopped;
-  bool held = false;            // playing, but the application is paused
-  mutable double offset = 0.0;  // clip seconds at `anchor`
-  double anchor = 0.0;          // Time::unscaledTime() when offset was taken
+  bool held = false;              // playing, but the application is paused
+  mutable double offset = 0.0;    // clip seconds at `anchor`
+  double anchor = 0.0;            // Time::unscaledTime() when offset was taken
   AudioDevice* device = nullptr;  // the device this source is attached to
   unsigned alSource = 0;
-  unsigned alBuffer = 0;        // the buffer bound to alSource
-  bool onDevice = false;        // this playback runs on alSource (else on the clock alone)
+  unsigned alBuffer = 0;  // the buffer bound to alSource
+  bool onDevice = false;  // this playback runs on alSource (else on the clock alone)
 };
 
 }  // namespace tr

@@ -28,7 +28,9 @@ std::unique_ptr<Component> ComponentRegistry::Create(std::string_view name) {
   return it == r.byName.end() ? nullptr : it->second();
 }
 
-bool ComponentRegistry::Has(std::string_view name) { return Get().byName.find(name) != Get().byName.end(); }
+bool ComponentRegistry::Has(std::string_view name) {
+  return Get().byName.find(name) != Get().byName.end();
+}
 
 const std::string& ComponentRegistry::NameOf(std::type_index type) {
   static const std::string none;

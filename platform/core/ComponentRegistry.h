@@ -24,7 +24,7 @@ class ComponentRegistry {
   // nullptr when the name is unknown.
   static std::unique_ptr<Component> Create(std::string_view name);
   static bool Has(std::string_view name);
-  static const std::string& NameOf(std::type_index type);  // "" when unregistered
+  static const std::string& NameOf(std::type_index type);            // "" when unregistered
   static std::unique_ptr<Component> CreateLike(const Component& c);  // same type, default fields
 };
 

@@ -60,7 +60,9 @@ Engine& Engine::Get() {
   return *current;
 }
 
-bool Engine::Exists() { return current != nullptr; }
+bool Engine::Exists() {
+  return current != nullptr;
+}
 
 FrameHooks& FrameHooks::Get() {
   static FrameHooks hooks;
@@ -71,15 +73,17 @@ void Engine::AddSystem(EngineSystem* system) {
   if (std::find(systems.begin(), systems.end(), system) == systems.end()) systems.push_back(system);
 }
 
-void Engine::RemoveSystem(EngineSystem* system) { std::erase(systems, system); }
+void Engine::RemoveSystem(EngineSystem* system) {
+  std::erase(systems, system);
+}
 
 // ---------------------------------------------------------------- frame
 
 void Engine::Step() {
   const auto now = std::chrono::steady_clock::now();
   const double wall = std::chrono::duration<double>(now - startClock).count();
-  const double real =
-      config.fixedDeltaTime > 0 ? config.fixedDeltaTime : std::chrono::duration<double>(now - lastClock).count();
+  const double real = config.fixedDeltaTime > 0 ? config.fixedDeltaTime
+                                                : std::chrono::duration<double>(now - lastClock).count();
   lastClock = now;
   Time::Advance(real, wall);
 
@@ -150,7 +154,8 @@ void Engine::RunLateUpdates() {
 }
 
 // Components created during the phase join from the next frame; they have not started yet anyway.
-void Engine::RunEveryFrame(const std::vector<Component*>& list, std::uint8_t hook, void (Component::*call)()) {
+void Engine::RunEveryFrame(const std::vector<Component*>& list, std::uint8_t hook,
+                           void (Component::*call)()) {
   const size_t n = list.size();
   for (size_t i = 0; i < n; ++i) {
     Component* c = list[i];
@@ -396,7 +401,9 @@ void Engine::KeepAcrossLoads(Object* o) {
   RefreshActive(o);
 }
 
-bool Engine::IsKeptAcrossLoads(const Object* o) const { return o && o->ownerScene == kept.get(); }
+bool Engine::IsKeptAcrossLoads(const Object* o) const {
+  return o && o->ownerScene == kept.get();
+}
 
 // ---------------------------------------------------------------- scenes
 
@@ -575,8 +582,9 @@ std::shared_ptr<AsyncOperation> Engine::UnloadSceneAsync(int buildIndex) {
   int staying = 0;
   for (const auto& s : scenes) staying += s->loaded && !s->unloading ? 1 : 0;
   if (staying <= 1) {
-    LogWarning("UnloadSceneAsync: scene " + std::to_string(buildIndex) +
-               " is the last loaded scene; load another one first or load this one's replacement in single mode.");
+    LogWarning(
+        "UnloadSceneAsync: scene " + std::to_string(buildIndex) +
+        " is the last loaded scene; load another one first or load this one's replacement in single mode.");
     op->Finish("last loaded scene");
     return op;
   }
@@ -673,11 +681,23 @@ Object* FindObject(std::string_view name) {
   return found;
 }
 
-Object* CreateObject(std::string name, Transform* parent) { return Engine::Get().CreateObject(std::move(name), parent); }
-void Destroy(Object* object, float delay) { Engine::Get().Destroy(object, delay); }
-void Destroy(Component* component, float delay) { Engine::Get().Destroy(component, delay); }
-void DestroyNow(Object* object) { Engine::Get().DestroyNow(object); }
-void DestroyNow(Component* component) { Engine::Get().DestroyNow(component); }
-void KeepAcrossLoads(Object* object) { Engine::Get().KeepAcrossLoads(object); }
+Object* CreateObject(std::string name, Transform* parent) {
+  return Engine::Get().CreateObject(std::move(name), parent);
+}
+void Destroy(Object* object, float delay) {
+  Engine::Get().Destroy(object, delay);
+}
+void Destroy(Component* component, float delay) {
+  Engine::Get().Destroy(component, delay);
+}
+void DestroyNow(Object* object) {
+  Engine::Get().DestroyNow(object);
+}
+void DestroyNow(Component* component) {
+  Engine::Get().DestroyNow(component);
+}
+void KeepAcrossLoads(Object* object) {
+  Engine::Get().KeepAcrossLoads(object);
+}
 
 }  // namespace tr

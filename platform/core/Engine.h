@@ -18,8 +18,8 @@ class RoutineScheduler;
 struct EngineConfig {
   bool headless = true;
   double fixedDeltaTime = 1.0 / 60.0;  // headless frame time; 0 measures the real clock
-  std::uint64_t seed = 0;               // 0 leaves the generator's default seed
-  int asyncLoadFrames = 3;              // frames an asynchronous scene load takes
+  std::uint64_t seed = 0;              // 0 leaves the generator's default seed
+  int asyncLoadFrames = 3;             // frames an asynchronous scene load takes
 };
 
 // A service above the core that takes part in the frame (input, physics, render, audio, store).

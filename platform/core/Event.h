@@ -6,8 +6,8 @@
 namespace tr {
 
 // A multicast callback. Anyone may connect; a Connection disconnects when told to, a
-// ScopedConnection also when it goes out of scope. Handlers may connect or disconnect during an Invoke: a handler
-// added during it is not called by that Invoke, a handler removed during it is not called again.
+// ScopedConnection also when it goes out of scope. Handlers may connect or disconnect during an Invoke: a
+// handler added during it is not called by that Invoke, a handler removed during it is not called again.
 template <class... Args>
 class Event {
   struct Slot {

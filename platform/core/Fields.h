@@ -24,7 +24,8 @@ struct FieldValue;
 using Color = glm::vec4;
 
 // Names of an enumeration's members, in value order, for authoring: specialise per enum.
-//   template <> struct tr::EnumNames<Weapon::TypeWeapon> { static constexpr std::array names{"pistol", ...}; };
+//   template <> struct tr::EnumNames<Weapon::TypeWeapon> { static constexpr std::array names{"pistol", ...};
+//   };
 template <class E>
 struct EnumNames;
 
@@ -68,9 +69,9 @@ struct ListField {
   FieldValue (*at)(void* list, size_t i);
 };
 
-struct FieldValue
-    : std::variant<int*, float*, bool*, std::string*, glm::vec2*, glm::vec3*, glm::vec4*, glm::quat*, EnumField,
-                   ObjectRefField, ComponentRefField, TemplateField, AssetField, StructField, ListField> {
+struct FieldValue : std::variant<int*, float*, bool*, std::string*, glm::vec2*, glm::vec3*, glm::vec4*,
+                                 glm::quat*, EnumField, ObjectRefField, ComponentRefField, TemplateField,
+                                 AssetField, StructField, ListField> {
   using variant::variant;
 };
 
@@ -84,27 +85,43 @@ class FieldVisitor {
 };
 
 // ---- how each C++ type is seen as a field ----
-inline FieldValue MakeField(int& v) { return &v; }
-inline FieldValue MakeField(float& v) { return &v; }
-inline FieldValue MakeField(bool& v) { return &v; }
-inline FieldValue MakeField(std::string& v) { return &v; }
-inline FieldValue MakeField(glm::vec2& v) { return &v; }
-inline FieldValue MakeField(glm::vec3& v) { return &v; }
-inline FieldValue MakeField(glm::vec4& v) { return &v; }
-inline FieldValue MakeField(glm::quat& v) { return &v; }
-inline FieldValue MakeField(Ref<Object>& v) { return ObjectRefField{&v}; }
+inline FieldValue MakeField(int& v) {
+  return &v;
+}
+inline FieldValue MakeField(float& v) {
+  return &v;
+}
+inline FieldValue MakeField(bool& v) {
+  return &v;
+}
+inline FieldValue MakeField(std::string& v) {
+  return &v;
+}
+inline FieldValue MakeField(glm::vec2& v) {
+  return &v;
+}
+inline FieldValue MakeField(glm::vec3& v) {
+  return &v;
+}
+inline FieldValue MakeField(glm::vec4& v) {
+  return &v;
+}
+inline FieldValue MakeField(glm::quat& v) {
+  return &v;
+}
+inline FieldValue MakeField(Ref<Object>& v) {
+  return ObjectRefField{&v};
+}
 
 template <class E>
-  requires std::is_enum_v<E>
-FieldValue MakeField(E& v) {
+requires std::is_enum_v<E> FieldValue MakeField(E& v) {
   return EnumField{&v, [](const void* p) { return static_cast<int>(*static_cast<const E*>(p)); },
                    [](void* p, int x) { *static_cast<E*>(p) = static_cast<E>(x); },
                    std::span<const char* const>(EnumNames<E>::names)};
 }
 
 template <class T>
-  requires std::is_base_of_v<Component, T>
-FieldValue MakeField(Ref<T>& v) {
+requires std::is_base_of_v<Component, T> FieldValue MakeField(Ref<T>& v) {
   return ComponentRefField{&v,
                            [](void* p, Component* c) {
                              if (!c) {
@@ -121,7 +138,10 @@ FieldValue MakeField(Ref<T>& v) {
 }
 
 template <class T>
-concept HasFields = requires(T& t, FieldVisitor& v) { t.Fields(v); } && !std::is_base_of_v<Component, T>;
+concept HasFields = requires(T& t, FieldVisitor& v) {
+  t.Fields(v);
+}
+&&!std::is_base_of_v<Component, T>;
 
 template <HasFields T>
 FieldValue MakeField(T& v) {

@@ -18,9 +18,12 @@ LogState& State() {
 }
 const char* Prefix(LogLevel level) {
   switch (level) {
-    case LogLevel::Warning: return "warning: ";
-    case LogLevel::Error: return "error: ";
-    default: return "";
+    case LogLevel::Warning:
+      return "warning: ";
+    case LogLevel::Error:
+      return "error: ";
+    default:
+      return "";
   }
 }
 }  // namespace
@@ -31,7 +34,8 @@ void Log::Write(LogLevel level, std::string_view line) {
   {
     std::lock_guard lock(s.mutex);
     if (!s.enabled) return;
-    if (s.toStderr) std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(line.size()), line.data());
+    if (s.toStderr)
+      std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(line.size()), line.data());
     sinks = s.sinks;
   }
   // Sinks run outside the lock so that a sink may log or remove itself.
@@ -68,12 +72,18 @@ void Log::RemoveSink(int id) {
 }
 
 LogCapture::LogCapture() {
-  sinkId = Log::AddSink([this](LogLevel level, std::string_view text) { lines.push_back({level, std::string(text)}); });
+  sinkId = Log::AddSink([this](LogLevel level, std::string_view text) {
+    lines.push_back({level, std::string(text)});
+  });
 }
 
-LogCapture::~LogCapture() { Log::RemoveSink(sinkId); }
+LogCapture::~LogCapture() {
+  Log::RemoveSink(sinkId);
+}
 
-bool LogCapture::Contains(std::string_view fragment) const { return Count(fragment) > 0; }
+bool LogCapture::Contains(std::string_view fragment) const {
+  return Count(fragment) > 0;
+}
 
 int LogCapture::Count(std::string_view fragment) const {
   int n = 0;

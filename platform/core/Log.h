@@ -24,9 +24,15 @@ class Log {
   static void RemoveSink(int id);
 };
 
-inline void LogInfo(std::string_view line) { Log::Write(LogLevel::Info, line); }
-inline void LogWarning(std::string_view line) { Log::Write(LogLevel::Warning, line); }
-inline void LogError(std::string_view line) { Log::Write(LogLevel::Error, line); }
+inline void LogInfo(std::string_view line) {
+  Log::Write(LogLevel::Info, line);
+}
+inline void LogWarning(std::string_view line) {
+  Log::Write(LogLevel::Warning, line);
+}
+inline void LogError(std::string_view line) {
+  Log::Write(LogLevel::Error, line);
+}
 
 // Collects log lines for as long as it lives.
 class LogCapture {

@@ -9,7 +9,9 @@
 
 namespace tr {
 
-Object::~Object() { life->alive = false; }
+Object::~Object() {
+  life->alive = false;
+}
 
 void Object::SetActive(bool active) {
   if (active == activeFlag) return;
@@ -17,7 +19,9 @@ void Object::SetActive(bool active) {
   if (!destroyed) Engine::Get().RefreshActive(this);
 }
 
-Scene* Object::scene() const { return ownerScene; }
+Scene* Object::scene() const {
+  return ownerScene;
+}
 
 Component* Object::AddComponentOwned(std::unique_ptr<Component> c) {
   Component* raw = c.get();
@@ -41,11 +45,19 @@ void Object::Attach(std::unique_ptr<Component> c) {
 
 // ---------------------------------------------------------------- Component
 
-Component::~Component() { life->alive = false; }
+Component::~Component() {
+  life->alive = false;
+}
 
-Transform& Component::transform() const { return owner->transform(); }
-const std::string& Component::name() const { return owner->name(); }
-const std::string& Component::TypeName() const { return ComponentRegistry::NameOf(typeid(*this)); }
+Transform& Component::transform() const {
+  return owner->transform();
+}
+const std::string& Component::name() const {
+  return owner->name();
+}
+const std::string& Component::TypeName() const {
+  return ComponentRegistry::NameOf(typeid(*this));
+}
 
 void Component::SetEnabled(bool on) {
   if (on == enabledFlag) return;
@@ -58,7 +70,9 @@ void Component::SetEnabled(bool on) {
     engine.DisableComponent(this);
 }
 
-bool Component::isActiveAndEnabled() const { return enabledFlag && owner && owner->hierActive && !destroying; }
+bool Component::isActiveAndEnabled() const {
+  return enabledFlag && owner && owner->hierActive && !destroying;
+}
 
 void Component::OnDestroyed(std::function<void()> fn) {
   if (!life->alive) {
@@ -68,9 +82,15 @@ void Component::OnDestroyed(std::function<void()> fn) {
   destroyCallbacks.push_back(std::move(fn));
 }
 
-RoutineHandle Component::StartRoutine(Routine routine) { return Engine::Get().Routines().Start(this, std::move(routine)); }
-void Component::StopRoutine(const RoutineHandle& handle) { Engine::Get().Routines().Stop(handle); }
-void Component::StopAllRoutines() { Engine::Get().Routines().StopAll(this); }
+RoutineHandle Component::StartRoutine(Routine routine) {
+  return Engine::Get().Routines().Start(this, std::move(routine));
+}
+void Component::StopRoutine(const RoutineHandle& handle) {
+  Engine::Get().Routines().Stop(handle);
+}
+void Component::StopAllRoutines() {
+  Engine::Get().Routines().StopAll(this);
+}
 
 // ---------------------------------------------------------------- Transform hierarchy
 
@@ -84,7 +104,8 @@ int Transform::GetSiblingIndex() const {
 
 void Transform::SetSiblingIndex(int index) {
   auto& siblings = Engine::Get().SiblingsOf(owner);
-  auto it = std::find_if(siblings.begin(), siblings.end(), [this](const auto& p) { return p.get() == owner; });
+  auto it =
+      std::find_if(siblings.begin(), siblings.end(), [this](const auto& p) { return p.get() == owner; });
   if (it == siblings.end()) return;
   auto owned = std::move(*it);
   siblings.erase(it);

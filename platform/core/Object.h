@@ -122,7 +122,7 @@ class Object {
   int objLayer = 0;
   bool activeFlag = true;
   bool hierActive = false;
-  bool staging = false;         // being built by a loader or copier: no hooks until attached
+  bool staging = false;  // being built by a loader or copier: no hooks until attached
   bool destroyQueued = false;
   bool destroyed = false;
   Scene* ownerScene = nullptr;  // the scene of the root of this object's tree

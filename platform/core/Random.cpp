@@ -5,7 +5,9 @@
 
 namespace tr {
 
-void Random::Seed(std::uint64_t seed) { engine.seed(seed); }
+void Random::Seed(std::uint64_t seed) {
+  engine.seed(seed);
+}
 
 float Random::NextUnit() {
   if (!script.empty()) {
@@ -18,9 +20,13 @@ float Random::NextUnit() {
   return static_cast<float>(engine() >> 40) / static_cast<float>(STEPS);
 }
 
-float Random::Value() { return NextUnit(); }
+float Random::Value() {
+  return NextUnit();
+}
 
-float Random::Range(float min, float max) { return min + NextUnit() * (max - min); }
+float Random::Range(float min, float max) {
+  return min + NextUnit() * (max - min);
+}
 
 int Random::Range(int min, int max) {
   if (max <= min) return min;
@@ -33,8 +39,14 @@ int Random::Range(int min, int max) {
   return static_cast<int>(min + dist(engine));
 }
 
-void Random::Script(std::initializer_list<float> units) { script.insert(script.end(), units); }
-void Random::ClearScript() { script.clear(); }
-bool Random::Scripted() { return !script.empty(); }
+void Random::Script(std::initializer_list<float> units) {
+  script.insert(script.end(), units);
+}
+void Random::ClearScript() {
+  script.clear();
+}
+bool Random::Scripted() {
+  return !script.empty();
+}
 
 }  // namespace tr

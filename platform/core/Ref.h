@@ -28,11 +28,16 @@ class Ref {
   explicit operator bool() const { return IsAlive(); }
   T* operator->() const { return Get(); }
   T& operator*() const { return *Get(); }
-  void Reset() { ptr = nullptr; life.reset(); }
+  void Reset() {
+    ptr = nullptr;
+    life.reset();
+  }
 
   // Two handles are equal when they name the same target, alive or not.
   template <class U>
-  bool operator==(const Ref<U>& other) const { return ptr == other.ptr; }
+  bool operator==(const Ref<U>& other) const {
+    return ptr == other.ptr;
+  }
   bool operator==(std::nullptr_t) const { return !IsAlive(); }
 
   template <class U>

@@ -17,13 +17,13 @@ struct TimeState {
 // Units are seconds. Scaled values stop while timeScale is 0; unscaled ("real") values never stop.
 class Time {
  public:
-  static constexpr float MAX_DELTA = 0.1f;       // a real delta larger than this is capped
-  static constexpr float FIXED_DELTA = 0.02f;    // physics step, in scaled time
+  static constexpr float MAX_DELTA = 0.1f;     // a real delta larger than this is capped
+  static constexpr float FIXED_DELTA = 0.02f;  // physics step, in scaled time
 
   static float deltaTime() { return state.deltaTime; }
   static float unscaledDeltaTime() { return state.unscaledDeltaTime; }
-  static double time() { return state.time; }                  // scaled time since start
-  static double unscaledTime() { return state.unscaledTime; }  // capped real time since start
+  static double time() { return state.time; }                                  // scaled time since start
+  static double unscaledTime() { return state.unscaledTime; }                  // capped real time since start
   static double realtimeSinceStartup() { return state.realtimeSinceStartup; }  // wall clock
   static std::int64_t frameCount() { return state.frameCount; }
   static float timeScale() { return state.timeScale; }

@@ -18,7 +18,9 @@ class Tracked {
   static std::vector<T*> Loaded() {
     std::vector<T*> out;
     for (Tracked* entry : Instances())
-      if (T* t = static_cast<T*>(entry); !t->IsDestroyed() && t->object().scene() && t->object().scene()->isLoaded()) out.push_back(t);
+      if (T* t = static_cast<T*>(entry);
+          !t->IsDestroyed() && t->object().scene() && t->object().scene()->isLoaded())
+        out.push_back(t);
     return out;
   }
 

@@ -98,7 +98,9 @@ void Transform::MarkDirty() {
   for (auto& child : children) child->transform().MarkDirty();
 }
 
-glm::vec3 Transform::localEulerAngles() const { return ToEuler(localRot); }
+glm::vec3 Transform::localEulerAngles() const {
+  return ToEuler(localRot);
+}
 
 void Transform::SetLocalPosition(const glm::vec3& p) {
   localPos = p;
@@ -112,7 +114,9 @@ void Transform::SetLocalScale(const glm::vec3& s) {
   localScl = s;
   MarkDirty();
 }
-void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation(FromEuler(degrees)); }
+void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
+  SetLocalRotation(FromEuler(degrees));
+}
 void Transform::SetLocalPose(const glm::vec3& p, const glm::quat& r) {
   localPos = p;
   localRot = glm::normalize(r);
@@ -129,7 +133,9 @@ const glm::mat4& Transform::localToWorldMatrix() const {
   return worldMatrix;
 }
 
-glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+glm::mat4 Transform::worldToLocalMatrix() const {
+  return glm::inverse(localToWorldMatrix());
+}
 
 glm::vec3 Transform::position() const {
   if (!parentTransform) return localPos;
@@ -140,7 +146,9 @@ glm::quat Transform::rotation() const {
   return parentTransform ? parentTransform->rotation() * localRot : localRot;
 }
 
-glm::vec3 Transform::eulerAngles() const { return ToEuler(rotation()); }
+glm::vec3 Transform::eulerAngles() const {
+  return ToEuler(rotation());
+}
 
 glm::vec3 Transform::lossyScale() const {
   return parentTransform ? parentTransform->lossyScale() * localScl : localScl;
@@ -156,7 +164,9 @@ void Transform::SetRotation(const glm::quat& r) {
   MarkDirty();
 }
 
-void Transform::SetEulerAngles(const glm::vec3& degrees) { SetRotation(FromEuler(degrees)); }
+void Transform::SetEulerAngles(const glm::vec3& degrees) {
+  SetRotation(FromEuler(degrees));
+}
 
 void Transform::SetPositionAndRotation(const glm::vec3& p, const glm::quat& r) {
   SetPosition(p);
@@ -169,8 +179,12 @@ glm::vec3 Transform::TransformPoint(const glm::vec3& p) const {
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& p) const {
   return glm::vec3(worldToLocalMatrix() * glm::vec4(p, 1.f));
 }
-glm::vec3 Transform::TransformDirection(const glm::vec3& d) const { return rotation() * d; }
-glm::vec3 Transform::InverseTransformDirection(const glm::vec3& d) const { return glm::inverse(rotation()) * d; }
+glm::vec3 Transform::TransformDirection(const glm::vec3& d) const {
+  return rotation() * d;
+}
+glm::vec3 Transform::InverseTransformDirection(const glm::vec3& d) const {
+  return glm::inverse(rotation()) * d;
+}
 glm::vec3 Transform::TransformVector(const glm::vec3& v) const {
   return glm::vec3(localToWorldMatrix() * glm::vec4(v, 0.f));
 }
@@ -198,12 +212,15 @@ void Transform::LookAt(const glm::vec3& target, const glm::vec3& worldUp) {
   if (glm::dot(dir, dir) < 1e-12f) return;
   const glm::vec3 f = glm::normalize(dir);
   glm::vec3 r = glm::cross(worldUp, f);
-  if (glm::dot(r, r) < 1e-12f) r = glm::cross(std::abs(f.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0), f);
+  if (glm::dot(r, r) < 1e-12f)
+    r = glm::cross(std::abs(f.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0), f);
   r = glm::normalize(r);
   const glm::vec3 u = glm::cross(f, r);
   SetRotation(glm::quat_cast(glm::mat3(r, u, f)));
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(std::numeric_limits<int>::max()); }
+void Transform::SetAsLastSibling() {
+  SetSiblingIndex(std::numeric_limits<int>::max());
+}
 
 }  // namespace tr

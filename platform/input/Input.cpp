@@ -5,7 +5,9 @@
 namespace tr {
 namespace {
 Input* instance = nullptr;
-size_t Index(Key k) { return static_cast<size_t>(k); }
+size_t Index(Key k) {
+  return static_cast<size_t>(k);
+}
 }  // namespace
 
 Input::Input() {
@@ -18,7 +20,9 @@ Input::~Input() {
   if (instance == this) instance = nullptr;
 }
 
-Input* Input::Instance() { return instance; }
+Input* Input::Instance() {
+  return instance;
+}
 
 bool Input::GetKeyDown(Key key) {
   if (!instance) return false;
@@ -36,7 +40,9 @@ bool Input::GetKey(Key key) {
   return instance->held[Index(key)];
 }
 
-int Input::touchCount() { return instance ? static_cast<int>(instance->touchIds.size()) : 0; }
+int Input::touchCount() {
+  return instance ? static_cast<int>(instance->touchIds.size()) : 0;
+}
 
 float Input::GetAxis(std::string_view name) {
   if (!instance) return 0.f;
@@ -58,7 +64,9 @@ const std::vector<PointerEvent>& Input::PointerEvents() {
   return instance ? instance->frameEvents : none;
 }
 
-bool Input::IsPointerDown(int pointerId) { return instance && instance->downPointers.contains(pointerId); }
+bool Input::IsPointerDown(int pointerId) {
+  return instance && instance->downPointers.contains(pointerId);
+}
 
 glm::vec2 Input::PointerPosition(int pointerId) {
   if (!instance) return glm::vec2(0.f);
@@ -66,8 +74,12 @@ glm::vec2 Input::PointerPosition(int pointerId) {
   return it == instance->downPointers.end() ? glm::vec2(0.f) : it->second;
 }
 
-void Input::QueueKey(Key key, bool down) { queue.push_back({true, key, down, {}}); }
-void Input::QueuePointer(const PointerEvent& e) { queue.push_back({false, Key::Back, false, e}); }
+void Input::QueueKey(Key key, bool down) {
+  queue.push_back({true, key, down, {}});
+}
+void Input::QueuePointer(const PointerEvent& e) {
+  queue.push_back({false, Key::Back, false, e});
+}
 
 void Input::SetAxis(std::string_view name, float value) {
   if (name == "Horizontal") analogueH = value;
@@ -103,7 +115,8 @@ void Input::DispatchInput() {
       case PointerEvent::Type::Move:
         if (downPointers.contains(e.pointerId)) downPointers[e.pointerId] = e.position;
         break;
-      case PointerEvent::Type::Scroll: break;
+      case PointerEvent::Type::Scroll:
+        break;
     }
     frameEvents.push_back(e);
   }

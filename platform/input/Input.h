@@ -13,8 +13,29 @@ namespace tr {
 
 // Keys the game asks about. Back is the phone's back key; Escape reports as Back too.
 enum class Key : int {
-  Back, Escape, Space, Enter, Left, Right, Up, Down, W, A, S, D, F11,
-  Digit1, Digit2, Digit3, Digit4, Digit5, Digit6, Digit7, Digit8, Digit9, Digit0,  // the number row
+  Back,
+  Escape,
+  Space,
+  Enter,
+  Left,
+  Right,
+  Up,
+  Down,
+  W,
+  A,
+  S,
+  D,
+  F11,
+  Digit1,
+  Digit2,
+  Digit3,
+  Digit4,
+  Digit5,
+  Digit6,
+  Digit7,
+  Digit8,
+  Digit9,
+  Digit0,  // the number row
   COUNT
 };
 
@@ -43,7 +64,7 @@ class InputBackend {
 // "went down this frame" for exactly one frame.
 class Input : public EngineSystem {
  public:
-  static constexpr int MOUSE_LEFT = 0;     // the primary mouse button acts as touch 0
+  static constexpr int MOUSE_LEFT = 0;  // the primary mouse button acts as touch 0
   static constexpr int MOUSE_RIGHT = 101;
   static constexpr int MOUSE_MIDDLE = 102;
 

@@ -15,21 +15,48 @@ constexpr std::int64_t FREE = -1;
 
 bool KeyOf(SDL_Scancode code, Key& key) {
   switch (code) {
-    case SDL_SCANCODE_ESCAPE: key = Key::Escape; return true;
-    case SDL_SCANCODE_AC_BACK: key = Key::Back; return true;
-    case SDL_SCANCODE_SPACE: key = Key::Space; return true;
+    case SDL_SCANCODE_ESCAPE:
+      key = Key::Escape;
+      return true;
+    case SDL_SCANCODE_AC_BACK:
+      key = Key::Back;
+      return true;
+    case SDL_SCANCODE_SPACE:
+      key = Key::Space;
+      return true;
     case SDL_SCANCODE_RETURN:
-    case SDL_SCANCODE_KP_ENTER: key = Key::Enter; return true;
-    case SDL_SCANCODE_LEFT: key = Key::Left; return true;
-    case SDL_SCANCODE_RIGHT: key = Key::Right; return true;
-    case SDL_SCANCODE_UP: key = Key::Up; return true;
-    case SDL_SCANCODE_DOWN: key = Key::Down; return true;
-    case SDL_SCANCODE_W: key = Key::W; return true;
-    case SDL_SCANCODE_A: key = Key::A; return true;
-    case SDL_SCANCODE_S: key = Key::S; return true;
-    case SDL_SCANCODE_D: key = Key::D; return true;
-    case SDL_SCANCODE_F11: key = Key::F11; return true;
-    default: break;
+    case SDL_SCANCODE_KP_ENTER:
+      key = Key::Enter;
+      return true;
+    case SDL_SCANCODE_LEFT:
+      key = Key::Left;
+      return true;
+    case SDL_SCANCODE_RIGHT:
+      key = Key::Right;
+      return true;
+    case SDL_SCANCODE_UP:
+      key = Key::Up;
+      return true;
+    case SDL_SCANCODE_DOWN:
+      key = Key::Down;
+      return true;
+    case SDL_SCANCODE_W:
+      key = Key::W;
+      return true;
+    case SDL_SCANCODE_A:
+      key = Key::A;
+      return true;
+    case SDL_SCANCODE_S:
+      key = Key::S;
+      return true;
+    case SDL_SCANCODE_D:
+      key = Key::D;
+      return true;
+    case SDL_SCANCODE_F11:
+      key = Key::F11;
+      return true;
+    default:
+      break;
   }
   // The number row and the keypad's digits; SDL orders both 1 to 9, then 0.
   if (code >= SDL_SCANCODE_1 && code <= SDL_SCANCODE_0) {
@@ -45,22 +72,39 @@ bool KeyOf(SDL_Scancode code, Key& key) {
 
 bool ControllerKeyOf(std::uint8_t button, Key& key) {
   switch (button) {
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: key = Key::Left; return true;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: key = Key::Right; return true;
-    case SDL_CONTROLLER_BUTTON_DPAD_UP: key = Key::Up; return true;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: key = Key::Down; return true;
-    case SDL_CONTROLLER_BUTTON_A: key = Key::Enter; return true;
-    case SDL_CONTROLLER_BUTTON_B: key = Key::Back; return true;
-    default: return false;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      key = Key::Left;
+      return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      key = Key::Right;
+      return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      key = Key::Up;
+      return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      key = Key::Down;
+      return true;
+    case SDL_CONTROLLER_BUTTON_A:
+      key = Key::Enter;
+      return true;
+    case SDL_CONTROLLER_BUTTON_B:
+      key = Key::Back;
+      return true;
+    default:
+      return false;
   }
 }
 
 int PointerOfButton(std::uint8_t button) {
   switch (button) {
-    case SDL_BUTTON_LEFT: return Input::MOUSE_LEFT;
-    case SDL_BUTTON_RIGHT: return Input::MOUSE_RIGHT;
-    case SDL_BUTTON_MIDDLE: return Input::MOUSE_MIDDLE;
-    default: return -1;
+    case SDL_BUTTON_LEFT:
+      return Input::MOUSE_LEFT;
+    case SDL_BUTTON_RIGHT:
+      return Input::MOUSE_RIGHT;
+    case SDL_BUTTON_MIDDLE:
+      return Input::MOUSE_MIDDLE;
+    default:
+      return -1;
   }
 }
 
@@ -137,15 +181,24 @@ void SdlInput::Handle(const SDL_Event& e, Input& input) {
       break;
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
-        case SDL_WINDOWEVENT_FOCUS_LOST: focused = false; break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED: focused = true; break;
-        case SDL_WINDOWEVENT_MINIMIZED: isMinimized = true; break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          focused = false;
+          break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          focused = true;
+          break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+          isMinimized = true;
+          break;
         case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_MAXIMIZED: isMinimized = false; break;
+        case SDL_WINDOWEVENT_MAXIMIZED:
+          isMinimized = false;
+          break;
         case SDL_WINDOWEVENT_CLOSE:
           if (Engine::Exists()) Engine::Get().Quit();
           return;
-        default: return;
+        default:
+          return;
       }
       UpdatePause();
       break;
@@ -172,7 +225,8 @@ void SdlInput::Handle(const SDL_Event& e, Input& input) {
       PointerEvent p;
       p.type = e.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Type::Down : PointerEvent::Type::Up;
       p.pointerId = id;
-      p.position = ToPixels(e.button.windowID, static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+      p.position =
+          ToPixels(e.button.windowID, static_cast<float>(e.button.x), static_cast<float>(e.button.y));
       input.QueuePointer(p);
       break;
     }
@@ -184,7 +238,8 @@ void SdlInput::Handle(const SDL_Event& e, Input& input) {
         PointerEvent p;
         p.type = PointerEvent::Type::Move;
         p.pointerId = PointerOfButton(button);
-        p.position = ToPixels(e.motion.windowID, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+        p.position =
+            ToPixels(e.motion.windowID, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
         input.QueuePointer(p);
       }
       break;
@@ -244,9 +299,12 @@ void SdlInput::Handle(const SDL_Event& e, Input& input) {
       break;
     case SDL_CONTROLLERAXISMOTION: {
       const float v = std::max(-1.f, static_cast<float>(e.caxis.value) / 32767.f);
-      if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) sticks[e.caxis.which].x = v;
-      else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) sticks[e.caxis.which].y = v;
-      else break;
+      if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
+        sticks[e.caxis.which].x = v;
+      else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)
+        sticks[e.caxis.which].y = v;
+      else
+        break;
       UpdateAxes(input);
       break;
     }
@@ -256,7 +314,8 @@ void SdlInput::Handle(const SDL_Event& e, Input& input) {
       if (ControllerKeyOf(e.cbutton.button, key)) input.QueueKey(key, e.type == SDL_CONTROLLERBUTTONDOWN);
       break;
     }
-    default: break;
+    default:
+      break;
   }
 }
 

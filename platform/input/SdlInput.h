@@ -45,12 +45,12 @@ class SdlInput : public InputBackend {
   struct Stick {
     float x = 0.f, y = 0.f;
   };
-  glm::vec2 ToPixels(std::uint32_t windowId, float x, float y) const;  // window coordinates
+  glm::vec2 ToPixels(std::uint32_t windowId, float x, float y) const;          // window coordinates
   glm::vec2 FingerToPixels(std::uint32_t windowId, float nx, float ny) const;  // 0..1, top left
   void UpdatePause();
   void UpdateAxes(Input& input);
 
-  std::vector<std::int64_t> fingerSlots;  // SDL finger id per pointer id; -1 when free
+  std::vector<std::int64_t> fingerSlots;                      // SDL finger id per pointer id; -1 when free
   std::unordered_map<int, _SDL_GameController*> controllers;  // by joystick instance id
   std::unordered_map<int, Stick> sticks;
   bool focused = true;

@@ -47,9 +47,12 @@ std::unique_ptr<btCollisionShape> CapsuleCollider::BuildShape(const glm::vec3& s
   float r = std::max(std::abs(capsuleRadius) * across, 1e-4f);
   float straight = std::max(std::abs(capsuleHeight) * s[a] - 2.f * r, 0.f);
   switch (a) {
-    case 0: return std::make_unique<btCapsuleShapeX>(r, straight);
-    case 2: return std::make_unique<btCapsuleShapeZ>(r, straight);
-    default: return std::make_unique<btCapsuleShape>(r, straight);
+    case 0:
+      return std::make_unique<btCapsuleShapeX>(r, straight);
+    case 2:
+      return std::make_unique<btCapsuleShapeZ>(r, straight);
+    default:
+      return std::make_unique<btCapsuleShape>(r, straight);
   }
 }
 

@@ -45,7 +45,8 @@ std::unique_ptr<btCollisionShape> MeshCollider::BuildShape(const glm::vec3& scal
   };
   if (meshVertices.empty() && meshIndices.empty()) return nullptr;  // no mesh given yet
   for (const auto& v : meshVertices)
-    if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) return fail("a vertex is not finite");
+    if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z))
+      return fail("a vertex is not finite");
 
   if (isConvex || inBody) {
     if (meshVertices.empty()) return fail("no vertices");
@@ -53,7 +54,8 @@ std::unique_ptr<btCollisionShape> MeshCollider::BuildShape(const glm::vec3& scal
       LogWarning("MeshCollider on '" + object().name() +
                  "': a rigid body cannot carry a concave mesh; using its convex hull");
     auto hull = std::make_unique<btConvexHullShape>();
-    for (const auto& v : meshVertices) hull->addPoint(btVector3(v.x * scale.x, v.y * scale.y, v.z * scale.z), false);
+    for (const auto& v : meshVertices)
+      hull->addPoint(btVector3(v.x * scale.x, v.y * scale.y, v.z * scale.z), false);
     hull->recalcLocalAabb();
     // The margin grows a hull outwards; keep it thin so that rays land on the surface.
     hull->setMargin(0.001f);

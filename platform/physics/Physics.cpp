@@ -12,8 +12,8 @@ bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, float
   return world && world->Raycast(origin, direction, maxDistance, hit, triggers);
 }
 
-std::vector<RaycastHit> Physics::RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
-                                            QueryTriggers triggers) {
+std::vector<RaycastHit> Physics::RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
+                                            float maxDistance, QueryTriggers triggers) {
   auto* world = PhysicsWorld::Instance();
   return world ? world->RaycastAll(origin, direction, maxDistance, triggers) : std::vector<RaycastHit>{};
 }

@@ -9,7 +9,8 @@ void PhysicsGravity::OnEnable() {
 }
 
 void PhysicsGravity::OnDisable() {
-  if (PhysicsWorld* world = PhysicsWorld::Instance()) world->SetGravity({0.f, PhysicsWorld::DEFAULT_GRAVITY, 0.f});
+  if (PhysicsWorld* world = PhysicsWorld::Instance())
+    world->SetGravity({0.f, PhysicsWorld::DEFAULT_GRAVITY, 0.f});
 }
 
 }  // namespace tr

@@ -43,7 +43,9 @@ PhysicsWorld::~PhysicsWorld() {
   if (current == this) current = nullptr;
 }
 
-PhysicsWorld* PhysicsWorld::Instance() { return current; }
+PhysicsWorld* PhysicsWorld::Instance() {
+  return current;
+}
 
 void PhysicsWorld::Shutdown() {
   // The engine is going: what it destroys next must find nothing of ours to undo.
@@ -52,7 +54,9 @@ void PhysicsWorld::Shutdown() {
   if (current == this) current = nullptr;
 }
 
-glm::vec3 PhysicsWorld::gravity() const { return bt::ToGlm(bullet->world.getGravity()); }
+glm::vec3 PhysicsWorld::gravity() const {
+  return bt::ToGlm(bullet->world.getGravity());
+}
 
 void PhysicsWorld::SetGravity(const glm::vec3& g) {
   bullet->world.setGravity(bt::ToBt(g));
@@ -111,7 +115,7 @@ void PhysicsWorld::PlaceStatic(Collider& c) {
   // Never simulated; its bounds are refreshed when it moves (see SyncStatic).
   object->setActivationState(ISLAND_SLEEPING);
   bullet->world.addCollisionObject(object.get(), btBroadphaseProxy::StaticFilter,
-                               btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+                                   btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
   c.staticObject = std::move(object);
   c.placedSlot = placed.size();
   placed.push_back({&t, &c, t.localToWorldMatrix()});
@@ -199,7 +203,8 @@ void PhysicsWorld::RemoveBody(Rigidbody& b) {
     b.storedAngularVelocity = bt::ToGlm(b.body->getAngularVelocity());
   }
   if (b.body->isInWorld()) bullet->world.removeRigidBody(b.body.get());
-  while (b.compound->getNumChildShapes() > 0) b.compound->removeChildShapeByIndex(b.compound->getNumChildShapes() - 1);
+  while (b.compound->getNumChildShapes() > 0)
+    b.compound->removeChildShapeByIndex(b.compound->getNumChildShapes() - 1);
   b.body->setCollisionShape(&bullet->empty);
   std::erase(bodies, &b);
   b.world = nullptr;
@@ -255,7 +260,8 @@ void PhysicsWorld::RebuildBody(Rigidbody& b) {
   }
   b.centerOfMass = volume > 0.f ? weighted / volume : glm::vec3(0.f);
   for (const auto& part : placed)
-    compound.addChildShape(bt::Pose(part.position - b.centerOfMass, part.rotation), part.collider->shape.get());
+    compound.addChildShape(bt::Pose(part.position - b.centerOfMass, part.rotation),
+                           part.collider->shape.get());
   compound.recalculateLocalAabb();
   rb.setCollisionShape(placed.empty() ? static_cast<btCollisionShape*>(&bullet->empty) : &compound);
 

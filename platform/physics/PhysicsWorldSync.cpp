@@ -16,9 +16,13 @@
 namespace tr {
 namespace {
 
-bool SameMatrix(const glm::mat4& a, const glm::mat4& b) { return std::memcmp(&a, &b, sizeof(glm::mat4)) == 0; }
+bool SameMatrix(const glm::mat4& a, const glm::mat4& b) {
+  return std::memcmp(&a, &b, sizeof(glm::mat4)) == 0;
+}
 
-bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(const glm::vec3& v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 struct Found {
   Collider* collider;
@@ -79,7 +83,8 @@ struct RayQuery : btBroadphaseRayCallback {
     to.setIdentity();
     to.setOrigin(b);
     const btVector3 dir = (b - a).normalized();
-    for (int i = 0; i < 3; ++i) m_rayDirectionInverse[i] = dir[i] == 0.f ? btScalar(BT_LARGE_FLOAT) : 1.f / dir[i];
+    for (int i = 0; i < 3; ++i)
+      m_rayDirectionInverse[i] = dir[i] == 0.f ? btScalar(BT_LARGE_FLOAT) : 1.f / dir[i];
     m_signs[0] = m_rayDirectionInverse[0] < 0.f;
     m_signs[1] = m_rayDirectionInverse[1] < 0.f;
     m_signs[2] = m_rayDirectionInverse[2] < 0.f;
@@ -97,7 +102,8 @@ struct RayQuery : btBroadphaseRayCallback {
 
   bool process(const btBroadphaseProxy* proxy) override {
     auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
-    if (ignoreTriggers && (object->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE)) return true;
+    if (ignoreTriggers && (object->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE))
+      return true;
     const btCollisionShape* shape = object->getCollisionShape();
     if (object->getUserIndex() == bt::KIND_COLLIDER) {
       Test(object, static_cast<Collider*>(object->getUserPointer()), shape, object->getWorldTransform());
@@ -118,7 +124,8 @@ struct RayQuery : btBroadphaseRayCallback {
     const int type = shape->getShapeType();
     if (type == BOX_SHAPE_PROXYTYPE || type == SPHERE_SHAPE_PROXYTYPE) {
       const btVector3 o = pose.invXform(from.getOrigin());
-      const btVector3 d = (to.getOrigin() - from.getOrigin()) * pose.getBasis();  // transposed: into the shape frame
+      const btVector3 d =
+          (to.getOrigin() - from.getOrigin()) * pose.getBasis();  // transposed: into the shape frame
       const bool hit =
           type == BOX_SHAPE_PROXYTYPE
               ? RayBox(o, d, static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin(), t, n)
@@ -171,7 +178,8 @@ void PhysicsWorld::SyncTransforms() {
       const char* next = reinterpret_cast<const char*>(placed[i + AHEAD].transform);
       for (size_t line = 0; line < sizeof(Transform); line += 64) __builtin_prefetch(next + line);
     }
-    if (SameMatrix(placed[i].transform->localToWorldMatrix(), placed[i].synced) || !SyncStatic(placed[i])) ++i;
+    if (SameMatrix(placed[i].transform->localToWorldMatrix(), placed[i].synced) || !SyncStatic(placed[i]))
+      ++i;
   }
   for (Rigidbody* b : bodies) SyncBody(*b);
   syncedChanges = Transform::Changes();
@@ -272,8 +280,8 @@ bool PhysicsWorld::CastRay(const glm::vec3& origin, const glm::vec3& direction, 
   return true;
 }
 
-bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, RaycastHit& hit,
-                           QueryTriggers triggers) {
+bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                           RaycastHit& hit, QueryTriggers triggers) {
   std::vector<RaycastHit> found;
   if (!CastRay(origin, direction, maxDistance, triggers, false, found)) return false;
   hit = std::move(found.front());

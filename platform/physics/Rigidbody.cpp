@@ -14,7 +14,9 @@ namespace tr {
 namespace {
 constexpr float MIN_MASS = 1e-4f;
 
-bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(const glm::vec3& v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 }  // namespace
 
 Rigidbody::Rigidbody() = default;
@@ -100,10 +102,18 @@ void Rigidbody::AddForce(const glm::vec3& force, ForceMode mode) {
   if (!world || kinematic || !Finite(force)) return;
   const btVector3 f = bt::ToBt(force);
   switch (mode) {
-    case ForceMode::Force: body->applyCentralForce(f); break;
-    case ForceMode::Acceleration: body->applyCentralForce(f * bodyMass); break;
-    case ForceMode::Impulse: body->applyCentralImpulse(f); break;
-    case ForceMode::VelocityChange: body->setLinearVelocity(body->getLinearVelocity() + f); break;
+    case ForceMode::Force:
+      body->applyCentralForce(f);
+      break;
+    case ForceMode::Acceleration:
+      body->applyCentralForce(f * bodyMass);
+      break;
+    case ForceMode::Impulse:
+      body->applyCentralImpulse(f);
+      break;
+    case ForceMode::VelocityChange:
+      body->setLinearVelocity(body->getLinearVelocity() + f);
+      break;
   }
   body->activate(true);
 }

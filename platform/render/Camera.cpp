@@ -16,9 +16,15 @@ std::vector<Camera*>& List() {
 }
 }  // namespace
 
-void Camera::OnEnable() { List().push_back(this); }
-void Camera::OnDisable() { std::erase(List(), this); }
-const std::vector<Camera*>& Camera::Enabled() { return List(); }
+void Camera::OnEnable() {
+  List().push_back(this);
+}
+void Camera::OnDisable() {
+  std::erase(List(), this);
+}
+const std::vector<Camera*>& Camera::Enabled() {
+  return List();
+}
 
 Camera* Camera::main() {
   for (Camera* c : List())
@@ -32,7 +38,9 @@ std::vector<Camera*> Camera::DrawOrder() {
   return order;
 }
 
-float Camera::aspect() const { return Screen::aspect(); }
+float Camera::aspect() const {
+  return Screen::aspect();
+}
 
 glm::mat4 Camera::projectionMatrix() const {
   const float nearZ = std::max(1e-4f, nearClipPlane);

@@ -6,7 +6,9 @@
 
 namespace tr {
 
-GLMeshCache::~GLMeshCache() { Release(); }
+GLMeshCache::~GLMeshCache() {
+  Release();
+}
 
 void GLMeshCache::Free(Entry& e) {
   if (e.vao) glDeleteVertexArrays(1, &e.vao);
@@ -57,9 +59,11 @@ int GLMeshCache::Bind(const std::shared_ptr<Mesh>& mesh) {
                mesh->indices.data(), GL_STATIC_DRAW);
   constexpr auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(offsetof(MeshVertex, position)));
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
   e.version = mesh->version();

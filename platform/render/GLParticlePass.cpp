@@ -12,7 +12,9 @@
 
 namespace tr {
 
-GLParticlePass::~GLParticlePass() { Release(); }
+GLParticlePass::~GLParticlePass() {
+  Release();
+}
 
 void GLParticlePass::Release() {
   if (vao) glDeleteVertexArrays(1, &vao);
@@ -65,8 +67,8 @@ void GLParticlePass::Draw(const RenderQueue& queue, const Camera& camera, GLText
     // Corners go counter-clockwise on screen; culling is off for particles anyway.
     for (std::uint32_t q = 0; q < static_cast<std::uint32_t>(indexCapacity); ++q)
       for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) idx.push_back(q * 4 + i);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(std::uint32_t)), idx.data(),
-                 GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(std::uint32_t)),
+                 idx.data(), GL_STATIC_DRAW);
   }
 
   program->Use();

@@ -31,7 +31,9 @@ unsigned Compile(GLenum stage, const char* source, std::string& log) {
 }
 }  // namespace
 
-GLProgram::~GLProgram() { Release(); }
+GLProgram::~GLProgram() {
+  Release();
+}
 
 void GLProgram::Release() {
   if (program) glDeleteProgram(program);
@@ -39,7 +41,8 @@ void GLProgram::Release() {
   locations.clear();
 }
 
-bool GLProgram::Build(const char* name, const char* vertexSource, const char* fragmentSource, std::string& error) {
+bool GLProgram::Build(const char* name, const char* vertexSource, const char* fragmentSource,
+                      std::string& error) {
   Release();
   std::string log;
   const unsigned vs = Compile(GL_VERTEX_SHADER, vertexSource, log);
@@ -69,7 +72,9 @@ bool GLProgram::Build(const char* name, const char* vertexSource, const char* fr
   return true;
 }
 
-void GLProgram::Use() const { glUseProgram(program); }
+void GLProgram::Use() const {
+  glUseProgram(program);
+}
 
 int GLProgram::Uniform(const char* name) {
   auto it = locations.find(name);

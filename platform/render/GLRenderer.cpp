@@ -22,7 +22,9 @@ namespace tr {
 
 GLRenderer::GLRenderer(Window& w, glm::ivec2 offscreenSize) : window(&w), offscreen(offscreenSize) {}
 
-GLRenderer::~GLRenderer() { Release(); }
+GLRenderer::~GLRenderer() {
+  Release();
+}
 
 void GLRenderer::Release() {
   if (!ready) return;
@@ -50,7 +52,8 @@ bool GLRenderer::Init(std::string& error) {
   glGenBuffers(1, &instanceBuffer);
   const auto* rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   const std::string name = rendererName ? rendererName : "";
-  softwareRasteriser = name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos;
+  softwareRasteriser =
+      name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos;
   if (offscreen.x > 0 && offscreen.y > 0) {
     glGenFramebuffers(1, &framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
@@ -63,8 +66,8 @@ bool GLRenderer::Init(std::string& error) {
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, offscreen.x, offscreen.y);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthBuffer);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-      error = "the offscreen framebuffer of " + std::to_string(offscreen.x) + "x" + std::to_string(offscreen.y) +
-              " is not complete";
+      error = "the offscreen framebuffer of " + std::to_string(offscreen.x) + "x" +
+              std::to_string(offscreen.y) + " is not complete";
       return false;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -117,8 +120,13 @@ void GLRenderer::PrepareLights(const RenderQueue& q) {
   for (const Light* l : q.lights) {
     const float range = std::max(1e-3f, l->range);
     const glm::vec3 forward = glm::normalize(l->transform().forward());
-    GpuLight g{glm::vec4(l->transform().position(), 0.f), glm::vec4(-forward, 1.f),
-               glm::vec4(glm::vec3(l->color) * l->intensity, 1.f / (range * range)), l->type, range, forward, 0.f};
+    GpuLight g{glm::vec4(l->transform().position(), 0.f),
+               glm::vec4(-forward, 1.f),
+               glm::vec4(glm::vec3(l->color) * l->intensity, 1.f / (range * range)),
+               l->type,
+               range,
+               forward,
+               0.f};
     if (l->type == LightType::Spot) {
       // The cone fades in over the outer 15% of its cosine range, as smoothstep(outer, inner) would.
       g.halfAngle = glm::radians(std::clamp(l->spotAngle, 1.f, 179.f) * 0.5f);
@@ -164,7 +172,9 @@ int LightSlots(int n) {
   return slots;
 }
 
-constexpr int KindIndex(LightType t) { return t == LightType::Directional ? 0 : t == LightType::Point ? 1 : 2; }
+constexpr int KindIndex(LightType t) {
+  return t == LightType::Directional ? 0 : t == LightType::Point ? 1 : 2;
+}
 }  // namespace
 
 namespace {
@@ -180,10 +190,11 @@ GLRenderer::LitVariant* GLRenderer::BuildLit(const LitLook& look, const std::arr
   const auto define = [](const char* name, int value) {
     return std::string("#define ") + name + " " + std::to_string(value) + "\n";
   };
-  const std::string source = "#version 330 core\n" + define("TEXTURED", look.textured) + define("UNLIT", look.unlit) +
-                             define("SPECULAR", look.specular) + define("DIRECTIONAL", slots[0]) +
-                             define("POINTS", slots[1]) + define("SPOTS", slots[2]) +
-                             define("LIGHTS", std::max(1, slots[0] + slots[1] + slots[2])) + glsl::LIT_FRAGMENT_BODY;
+  const std::string source =
+      "#version 330 core\n" + define("TEXTURED", look.textured) + define("UNLIT", look.unlit) +
+      define("SPECULAR", look.specular) + define("DIRECTIONAL", slots[0]) + define("POINTS", slots[1]) +
+      define("SPOTS", slots[2]) + define("LIGHTS", std::max(1, slots[0] + slots[1] + slots[2])) +
+      glsl::LIT_FRAGMENT_BODY;
   auto variant = std::make_unique<LitVariant>();
   bool built = false;
   {
@@ -216,7 +227,8 @@ GLRenderer::LitVariant* GLRenderer::Lit(const LitLook& look, std::uint32_t light
   if (!v) return nullptr;
   v->program.Use();
   if (v->pass != cameraPass) {
-    glUniformMatrix4fv(v->program.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(queue.viewProjection));
+    glUniformMatrix4fv(v->program.Uniform("uViewProjection"), 1, GL_FALSE,
+                       glm::value_ptr(queue.viewProjection));
     glUniform3fv(v->program.Uniform("uCameraPosition"), 1, glm::value_ptr(queue.cameraPosition));
     glUniform3fv(v->program.Uniform("uAmbient"), 1, glm::value_ptr(glm::vec3(ambientLight)));
     glUniform1i(v->program.Uniform("uTexture"), 0);
@@ -270,8 +282,11 @@ void GLRenderer::DrawCamera(const Camera& camera, glm::ivec2 size) {
       clear = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT;
       break;
     }
-    case CameraClearFlags::Depth: clear = GL_DEPTH_BUFFER_BIT; break;
-    case CameraClearFlags::Nothing: break;
+    case CameraClearFlags::Depth:
+      clear = GL_DEPTH_BUFFER_BIT;
+      break;
+    case CameraClearFlags::Nothing:
+      break;
   }
   glViewport(0, 0, size.x, size.y);
   glDepthMask(GL_TRUE);
@@ -356,12 +371,13 @@ void GLRenderer::DrawItems(const std::vector<DrawItem>& items, bool blended) {
     Batch& b = batches[static_cast<size_t>(batchOfItem[i])];
     const DrawItem& item = items[i];
     instances[static_cast<size_t>(b.firstInstance + b.count++)] = {
-        item.model, glm::transpose(glm::inverse(glm::mat3(item.model))), glm::vec4(item.renderer->material.color)};
+        item.model, glm::transpose(glm::inverse(glm::mat3(item.model))),
+        glm::vec4(item.renderer->material.color)};
   }
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
   // A fresh store each time: llvmpipe would otherwise wait for the draws still reading the old one.
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(Instance)), instances.data(),
-               GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(Instance)),
+               instances.data(), GL_STREAM_DRAW);
 
   constexpr auto stride = static_cast<GLsizei>(sizeof(Instance));
   for (const Batch& b : batches) {
@@ -381,7 +397,8 @@ void GLRenderer::DrawItems(const std::vector<DrawItem>& items, bool blended) {
     const std::size_t base = static_cast<std::size_t>(b.firstInstance) * sizeof(Instance);
     const auto attribute = [&](GLuint location, GLint size, std::size_t offset) {
       glEnableVertexAttribArray(location);
-      glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offset));
+      glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, stride,
+                            reinterpret_cast<void*>(base + offset));
       glVertexAttribDivisor(location, 1);
     };
     for (GLuint c = 0; c < 4; ++c) attribute(3 + c, 4, offsetof(Instance, model) + c * sizeof(glm::vec4));

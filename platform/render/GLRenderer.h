@@ -52,7 +52,7 @@ class GLRenderer final : public Renderer {
   // in one instanced call; off, every object is its own call. The pixels are the same.
   void SetBatching(bool on) { batching = on; }
 
- // What of a material picks the lit program's variant; a highlight of strength 0 costs nothing.
+  // What of a material picks the lit program's variant; a highlight of strength 0 costs nothing.
   struct LitLook {
     bool textured = false;
     bool unlit = false;

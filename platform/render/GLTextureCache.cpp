@@ -4,7 +4,9 @@
 
 namespace tr {
 
-GLTextureCache::~GLTextureCache() { Release(); }
+GLTextureCache::~GLTextureCache() {
+  Release();
+}
 
 void GLTextureCache::Release() {
   for (auto& [name, t] : owners) glDeleteTextures(1, &name);

@@ -10,7 +10,9 @@
 
 namespace tr {
 
-GLUIPass::~GLUIPass() { Release(); }
+GLUIPass::~GLUIPass() {
+  Release();
+}
 
 void GLUIPass::Release() {
   if (vao) glDeleteVertexArrays(1, &vao);
@@ -35,7 +37,8 @@ void GLUIPass::Draw(glm::ivec2 targetSize, GLTextureCache& textures) {
   // Colour blends by alpha; the target's alpha accumulates coverage, so screenshots stay opaque.
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   program->Use();
-  const glm::mat4 pixels = glm::ortho(0.f, static_cast<float>(targetSize.x), 0.f, static_cast<float>(targetSize.y));
+  const glm::mat4 pixels =
+      glm::ortho(0.f, static_cast<float>(targetSize.x), 0.f, static_cast<float>(targetSize.y));
   glUniformMatrix4fv(program->Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(pixels));
   glUniform1i(program->Uniform("uTexture"), 0);
   glActiveTexture(GL_TEXTURE0);
@@ -49,22 +52,24 @@ void GLUIPass::Draw(glm::ivec2 targetSize, GLTextureCache& textures) {
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices.size() * sizeof(UIVertex)),
                  list.vertices.data(), GL_STREAM_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.indices.size() * sizeof(std::uint32_t)),
-                 list.indices.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(list.indices.size() * sizeof(std::uint32_t)), list.indices.data(),
+                 GL_STREAM_DRAW);
     for (const UIDrawCommand& c : list.commands) {
       if (c.indexCount == 0 || c.firstIndex + c.indexCount > list.indices.size()) continue;
       if (c.clip.z >= 0.f && c.clip.w >= 0.f) {
         if (c.clip.z < 0.5f || c.clip.w < 0.5f) continue;  // clipped to nothing
         glEnable(GL_SCISSOR_TEST);
-        glScissor(static_cast<GLint>(c.clip.x), static_cast<GLint>(c.clip.y), static_cast<GLsizei>(c.clip.z + 0.5f),
-                  static_cast<GLsizei>(c.clip.w + 0.5f));
+        glScissor(static_cast<GLint>(c.clip.x), static_cast<GLint>(c.clip.y),
+                  static_cast<GLsizei>(c.clip.z + 0.5f), static_cast<GLsizei>(c.clip.w + 0.5f));
       } else {
         glDisable(GL_SCISSOR_TEST);
       }
       textures.Bind(c.texture);
       glUniform1i(alphaLoc, c.alphaTexture ? 1 : 0);
-      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.indexCount), GL_UNSIGNED_INT,
-                     reinterpret_cast<void*>(static_cast<std::uintptr_t>(c.firstIndex) * sizeof(std::uint32_t)));
+      glDrawElements(
+          GL_TRIANGLES, static_cast<GLsizei>(c.indexCount), GL_UNSIGNED_INT,
+          reinterpret_cast<void*>(static_cast<std::uintptr_t>(c.firstIndex) * sizeof(std::uint32_t)));
       ++commands;
     }
   }

@@ -8,7 +8,9 @@
 
 namespace tr {
 namespace {
-std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
+std::uint8_t ToByte(float v) {
+  return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f));
+}
 
 std::uint32_t Hash(std::uint32_t x, std::uint32_t y, std::uint32_t seed) {
   std::uint32_t h = x * 374761393u + y * 668265263u + seed * 2246822519u;
@@ -16,7 +18,8 @@ std::uint32_t Hash(std::uint32_t x, std::uint32_t y, std::uint32_t seed) {
   return h ^ (h >> 16);
 }
 float Lattice(int x, int y, std::uint32_t seed) {
-  return static_cast<float>(Hash(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y), seed) & 0xffffffu) /
+  return static_cast<float>(Hash(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y), seed) &
+                            0xffffffu) /
          static_cast<float>(0xffffff);
 }
 // Value noise in [0, 1], smooth between lattice points; wraps every `period` cells so it tiles.
@@ -42,7 +45,8 @@ float Fractal(float x, float y, std::uint32_t seed, int period) {
 }
 }  // namespace
 
-Image::Image(int w, int h, Color fill) : width(w), height(h), rgba(static_cast<size_t>(std::max(0, w * h)) * 4) {
+Image::Image(int w, int h, Color fill)
+    : width(w), height(h), rgba(static_cast<size_t>(std::max(0, w * h)) * 4) {
   for (int i = 0; i < w * h; ++i) {
     rgba[static_cast<size_t>(i) * 4 + 0] = ToByte(fill.r);
     rgba[static_cast<size_t>(i) * 4 + 1] = ToByte(fill.g);
@@ -55,7 +59,8 @@ Color Image::Pixel(int x, int y) const {
   if (Empty()) return Color(0.f);
   x = std::clamp(x, 0, width - 1);
   y = std::clamp(y, 0, height - 1);
-  const std::uint8_t* p = &rgba[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
+  const std::uint8_t* p =
+      &rgba[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
   return {p[0] / 255.f, p[1] / 255.f, p[2] / 255.f, p[3] / 255.f};
 }
 
@@ -90,7 +95,8 @@ bool Image::LoadFile(const std::string& path, Image& out, std::string& error) {
   int w = 0, h = 0, n = 0;
   stbi_uc* data = stbi_load(path.c_str(), &w, &h, &n, 4);
   if (!data) {
-    error = "cannot read image " + path + " (" + (stbi_failure_reason() ? stbi_failure_reason() : "unknown") + ")";
+    error = "cannot read image " + path + " (" + (stbi_failure_reason() ? stbi_failure_reason() : "unknown") +
+            ")";
     return false;
   }
   out.width = w;
@@ -111,7 +117,9 @@ bool Image::SavePng(const std::string& path, const Image& image, std::string& er
   return true;
 }
 
-Image ImageGen::Solid(int w, int h, Color c) { return Image(w, h, c); }
+Image ImageGen::Solid(int w, int h, Color c) {
+  return Image(w, h, c);
+}
 
 Image ImageGen::Gradient(int w, int h, Color from, Color to, bool vertical) {
   Image img(w, h);
@@ -130,7 +138,9 @@ Image ImageGen::Noise(int w, int h, std::uint32_t seed, float scale, Color from,
   const int period = std::max(1, static_cast<int>(std::round(static_cast<float>(w) / s)));
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x)
-      img.SetPixel(x, y, glm::mix(from, to, Fractal(static_cast<float>(x) / s, static_cast<float>(y) / s, seed, period)));
+      img.SetPixel(
+          x, y,
+          glm::mix(from, to, Fractal(static_cast<float>(x) / s, static_cast<float>(y) / s, seed, period)));
   return img;
 }
 
@@ -154,7 +164,8 @@ Image ImageGen::Disc(int size, Color c, float softness) {
   const float soft = std::max(0.5f, softness);
   for (int y = 0; y < size; ++y)
     for (int x = 0; x < size; ++x) {
-      const float d = glm::length(glm::vec2(static_cast<float>(x) + 0.5f - r, static_cast<float>(y) + 0.5f - r));
+      const float d =
+          glm::length(glm::vec2(static_cast<float>(x) + 0.5f - r, static_cast<float>(y) + 0.5f - r));
       const float a = std::clamp((r - d) / soft, 0.f, 1.f);
       img.SetPixel(x, y, Color(c.r, c.g, c.b, c.a * a));
     }

@@ -12,8 +12,12 @@ namespace tr {
 class LeakCheckPause {
  public:
 #if defined(__SANITIZE_ADDRESS__)
-  LeakCheckPause() { __lsan_disable(); }
-  ~LeakCheckPause() { __lsan_enable(); }
+  LeakCheckPause() {
+    __lsan_disable();
+  }
+  ~LeakCheckPause() {
+    __lsan_enable();
+  }
 #endif
   LeakCheckPause(const LeakCheckPause&) = delete;
   LeakCheckPause& operator=(const LeakCheckPause&) = delete;

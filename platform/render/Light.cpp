@@ -10,8 +10,14 @@ std::vector<Light*>& List() {
 }
 }  // namespace
 
-void Light::OnEnable() { List().push_back(this); }
-void Light::OnDisable() { std::erase(List(), this); }
-const std::vector<Light*>& Light::Enabled() { return List(); }
+void Light::OnEnable() {
+  List().push_back(this);
+}
+void Light::OnDisable() {
+  std::erase(List(), this);
+}
+const std::vector<Light*>& Light::Enabled() {
+  return List();
+}
 
 }  // namespace tr

@@ -16,14 +16,14 @@ enum class RenderMode { Opaque, Transparent, Additive };
 // The colour's alpha is the opacity of Transparent surfaces.
 struct Material {
   Color color{1.f};
-  std::string mainTexture;                     // a PNG by asset path
-  AssetRef<GeneratedTexture> texture;          // a generated texture; wins over mainTexture
-  glm::vec2 textureScale{1.f};                 // texture repeats per uv unit
+  std::string mainTexture;             // a PNG by asset path
+  AssetRef<GeneratedTexture> texture;  // a generated texture; wins over mainTexture
+  glm::vec2 textureScale{1.f};         // texture repeats per uv unit
   Color emission{0.f, 0.f, 0.f, 1.f};
   RenderMode renderMode = RenderMode::Opaque;
   bool unlit = false;
-  float specular = 0.25f;   // strength of the highlight
-  float shininess = 32.f;   // Blinn-Phong exponent
+  float specular = 0.25f;  // strength of the highlight
+  float shininess = 32.f;  // Blinn-Phong exponent
 
   void Fields(FieldVisitor& f) {
     f("color", color);

@@ -52,11 +52,14 @@ std::shared_ptr<Mesh> Lathe(const std::vector<std::pair<float, float>>& rows, fl
 
 }  // namespace
 
-std::shared_ptr<Mesh> Mesh::FromLists(const std::vector<glm::vec3>& positions, const std::vector<std::uint32_t>& indices,
-                                      const std::vector<glm::vec3>& normals, const std::vector<glm::vec2>& uvs) {
+std::shared_ptr<Mesh> Mesh::FromLists(const std::vector<glm::vec3>& positions,
+                                      const std::vector<std::uint32_t>& indices,
+                                      const std::vector<glm::vec3>& normals,
+                                      const std::vector<glm::vec2>& uvs) {
   auto m = std::make_shared<Mesh>();
-  const bool valid = indices.size() % 3 == 0 &&
-                     std::all_of(indices.begin(), indices.end(), [&](std::uint32_t i) { return i < positions.size(); });
+  const bool valid =
+      indices.size() % 3 == 0 &&
+      std::all_of(indices.begin(), indices.end(), [&](std::uint32_t i) { return i < positions.size(); });
   if (!valid) return m;
   m->vertices.resize(positions.size());
   for (size_t i = 0; i < positions.size(); ++i) {
@@ -99,7 +102,8 @@ std::shared_ptr<Mesh> Mesh::Capsule(float radius, float height, int segments, in
   const float half = std::max(0.f, height * 0.5f - radius);
   const int c = std::max(1, capRings);
   std::vector<std::pair<float, float>> rows;
-  for (int i = 0; i <= c; ++i) rows.emplace_back(0.5f * PI * static_cast<float>(i) / static_cast<float>(c), half);
+  for (int i = 0; i <= c; ++i)
+    rows.emplace_back(0.5f * PI * static_cast<float>(i) / static_cast<float>(c), half);
   for (int i = 0; i <= c; ++i)
     rows.emplace_back(0.5f * PI + 0.5f * PI * static_cast<float>(i) / static_cast<float>(c), -half);
   return Lathe(rows, radius, segments);
@@ -161,19 +165,31 @@ std::shared_ptr<Mesh> Mesh::Primitive(PrimitiveType type, glm::vec3 size, Detail
   if (auto it = cache.find(key); it != cache.end()) return it->second;
   std::shared_ptr<Mesh> m;
   switch (type) {
-    case PrimitiveType::None: m = std::make_shared<Mesh>(); break;
-    case PrimitiveType::Box: m = Box(); break;
+    case PrimitiveType::None:
+      m = std::make_shared<Mesh>();
+      break;
+    case PrimitiveType::Box:
+      m = Box();
+      break;
     case PrimitiveType::Sphere:
-      m = detail == Detail::Full ? Sphere() : detail == Detail::Medium ? Sphere(0.5f, 12, 8) : Sphere(0.5f, 8, 6);
+      m = detail == Detail::Full     ? Sphere()
+          : detail == Detail::Medium ? Sphere(0.5f, 12, 8)
+                                     : Sphere(0.5f, 8, 6);
       break;
     case PrimitiveType::Cylinder:
       m = detail == Detail::Full ? Cylinder() : Cylinder(0.5f, 2.f, detail == Detail::Medium ? 12 : 8);
       break;
     case PrimitiveType::Capsule:
-      m = detail == Detail::Full ? Capsule() : detail == Detail::Medium ? Capsule(0.5f, 2.f, 12, 3) : Capsule(0.5f, 2.f, 8, 2);
+      m = detail == Detail::Full     ? Capsule()
+          : detail == Detail::Medium ? Capsule(0.5f, 2.f, 12, 3)
+                                     : Capsule(0.5f, 2.f, 8, 2);
       break;
-    case PrimitiveType::Plane: m = Plane(); break;
-    case PrimitiveType::Quad: m = Quad(); break;
+    case PrimitiveType::Plane:
+      m = Plane();
+      break;
+    case PrimitiveType::Quad:
+      m = Quad();
+      break;
   }
   if (size != glm::vec3(1.f)) {
     // Normals take the inverse scale so that they stay perpendicular to the stretched surface.

@@ -38,7 +38,8 @@ class Mesh {
   static std::shared_ptr<Mesh> Box(glm::vec3 size = glm::vec3(1.f));
   static std::shared_ptr<Mesh> Sphere(float radius = 0.5f, int segments = 24, int rings = 16);
   static std::shared_ptr<Mesh> Cylinder(float radius = 0.5f, float height = 2.f, int segments = 24);
-  static std::shared_ptr<Mesh> Capsule(float radius = 0.5f, float height = 2.f, int segments = 24, int capRings = 8);
+  static std::shared_ptr<Mesh> Capsule(float radius = 0.5f, float height = 2.f, int segments = 24,
+                                       int capRings = 8);
   static std::shared_ptr<Mesh> Plane(glm::vec2 size = glm::vec2(1.f));
   static std::shared_ptr<Mesh> Quad(glm::vec2 size = glm::vec2(1.f));
   // A unit primitive scaled by size (normals corrected), shared per type, size and detail. The

@@ -10,9 +10,15 @@ std::vector<MeshRenderer*>& List() {
 }
 }  // namespace
 
-void MeshRenderer::OnEnable() { List().push_back(this); }
-void MeshRenderer::OnDisable() { std::erase(List(), this); }
-const std::vector<MeshRenderer*>& MeshRenderer::Enabled() { return List(); }
+void MeshRenderer::OnEnable() {
+  List().push_back(this);
+}
+void MeshRenderer::OnDisable() {
+  std::erase(List(), this);
+}
+const std::vector<MeshRenderer*>& MeshRenderer::Enabled() {
+  return List();
+}
 
 const std::shared_ptr<Mesh>& MeshRenderer::mesh(Mesh::Detail detail) {
   if (custom) return custom;

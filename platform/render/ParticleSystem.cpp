@@ -39,7 +39,9 @@ void ParticleSystem::Fields(FieldVisitor& f) {
   f("seed", seed);
 }
 
-const std::vector<ParticleSystem*>& ParticleSystem::Enabled() { return List(); }
+const std::vector<ParticleSystem*>& ParticleSystem::Enabled() {
+  return List();
+}
 
 void ParticleSystem::OnEnable() {
   List().push_back(this);
@@ -53,7 +55,9 @@ void ParticleSystem::OnDisable() {
   particles.clear();
 }
 
-void ParticleSystem::OnUpdate() { Simulate(Time::deltaTime()); }
+void ParticleSystem::OnUpdate() {
+  Simulate(Time::deltaTime());
+}
 
 void ParticleSystem::Play() {
   if (playing && emitting) return;

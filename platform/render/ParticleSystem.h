@@ -47,19 +47,19 @@ class ParticleSystem : public Component {
   float startSpeed = 5.f;
   float startSize = 0.2f;
   Color startColor{1.f};
-  float endSize = 1.f;   // factor on startSize at the end of a particle's life
+  float endSize = 1.f;  // factor on startSize at the end of a particle's life
   bool fadeOut = true;
   float gravityModifier = 0.f;
   float emissionRate = 10.f;  // particles per second while playing
   std::vector<ParticleBurst> bursts;
-  float coneAngle = 25.f;    // degrees off the forward axis
-  float shapeRadius = 0.f;   // particles start within this sphere
+  float coneAngle = 25.f;   // degrees off the forward axis
+  float shapeRadius = 0.f;  // particles start within this sphere
   int maxParticles = 1000;
   ParticleBlend blend = ParticleBlend::Alpha;
   ParticleSpace simulationSpace = ParticleSpace::World;
   ParticleStopAction stopAction = ParticleStopAction::None;  // once finished and empty
-  AssetRef<GeneratedTexture> texture;  // a soft disc when unset
-  int seed = 0;  // non-zero: the same particles on every Play
+  AssetRef<GeneratedTexture> texture;                        // a soft disc when unset
+  int seed = 0;                                              // non-zero: the same particles on every Play
 
   static constexpr float GRAVITY = 9.81f;
 

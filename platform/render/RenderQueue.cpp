@@ -37,7 +37,8 @@ void RenderQueue::Build(const Camera& camera) {
   // Half the screen's height over the tangent of half the field of view: pixels per unit at distance 1.
   const float pixelsPerUnit =
       camera.orthographic ? Screen::height() * 0.5f
-                          : Screen::height() * 0.5f / std::tan(glm::radians(std::clamp(camera.fieldOfView, 0.01f, 179.f)) * 0.5f);
+                          : Screen::height() * 0.5f /
+                                std::tan(glm::radians(std::clamp(camera.fieldOfView, 0.01f, 179.f)) * 0.5f);
 
   // The view's planes, normalised, pointing inwards (rows of the clip matrix).
   const glm::mat4 m = glm::transpose(viewProjection);
@@ -50,8 +51,9 @@ void RenderQueue::Build(const Camera& camera) {
     if (!mesh || mesh->indices.empty()) continue;
     DrawItem item{r, mesh, r->transform().localToWorldMatrix(), 0.f, glm::vec3(0.f), 0.f};
     const glm::vec3 centre = glm::vec3(item.model * glm::vec4(mesh->boundsCenter(), 1.f));
-    const float scale = std::max({glm::length(glm::vec3(item.model[0])), glm::length(glm::vec3(item.model[1])),
-                                  glm::length(glm::vec3(item.model[2]))});
+    const float scale =
+        std::max({glm::length(glm::vec3(item.model[0])), glm::length(glm::vec3(item.model[1])),
+                  glm::length(glm::vec3(item.model[2]))});
     item.centre = centre;
     item.radius = glm::length(mesh->boundsExtents()) * scale;
     if (!SphereInView(centre, item.radius)) {
@@ -70,8 +72,9 @@ void RenderQueue::Build(const Camera& camera) {
     (r->material.IsTransparent() ? transparent : opaque).push_back(item);
   }
   // Front to back lets the depth test skip hidden pixels; blended surfaces need the reverse.
-  std::sort(opaque.begin(), opaque.end(),
-            [](const DrawItem& a, const DrawItem& b) { return a.distance + a.radius < b.distance + b.radius; });
+  std::sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
+    return a.distance + a.radius < b.distance + b.radius;
+  });
   std::stable_sort(transparent.begin(), transparent.end(),
                    [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
 
@@ -93,7 +96,8 @@ void RenderQueue::Build(const Camera& camera) {
     if (SphereInView(p, l->range)) reaching.emplace_back(glm::length(p - cameraPosition), l);
   }
   InsertionSort(reaching, [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (size_t i = 0; i < reaching.size() && i < static_cast<size_t>(MAX_LIGHTS); ++i) lights.push_back(reaching[i].second);
+  for (size_t i = 0; i < reaching.size() && i < static_cast<size_t>(MAX_LIGHTS); ++i)
+    lights.push_back(reaching[i].second);
 }
 
 }  // namespace tr

@@ -17,14 +17,15 @@ struct DrawItem {
   MeshRenderer* renderer = nullptr;
   std::shared_ptr<Mesh> mesh;
   glm::mat4 model{1.f};
-  float distance = 0.f;  // from the camera along its forward axis, to the bounds' centre
+  float distance = 0.f;   // from the camera along its forward axis, to the bounds' centre
   glm::vec3 centre{0.f};  // bounding sphere in world space
   float radius = 0.f;
 };
 
 // What one camera draws: the renderers and particle systems on layers it sees and inside its
-// view, opaque ones front to back (big ones late, as they are the most hidden), blended ones back to front, and the lights that reach the view
-// (directional first, then the nearest). Plain CPU work, so it is the same with or without GL.
+// view, opaque ones front to back (big ones late, as they are the most hidden), blended ones back to front,
+// and the lights that reach the view (directional first, then the nearest). Plain CPU work, so it is the same
+// with or without GL.
 class RenderQueue {
  public:
   static constexpr int MAX_LIGHTS = 16;

@@ -15,6 +15,8 @@ Renderer::~Renderer() {
   if (instance == this) instance = nullptr;
 }
 
-Renderer* Renderer::Instance() { return instance; }
+Renderer* Renderer::Instance() {
+  return instance;
+}
 
 }  // namespace tr

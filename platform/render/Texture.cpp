@@ -40,7 +40,9 @@ std::shared_ptr<Texture> Texture::Placeholder() {
   return magenta;
 }
 
-void Texture::ClearCache() { Cache().clear(); }
+void Texture::ClearCache() {
+  Cache().clear();
+}
 
 void GeneratedTexture::Fields(FieldVisitor& f) {
   f("kind", kind);
@@ -59,19 +61,30 @@ const std::shared_ptr<Texture>& GeneratedTexture::texture() {
   auto color = [&](size_t i, Color fallback) { return i < colors.size() ? colors[i] : fallback; };
   Image image;
   switch (kind) {
-    case Kind::Solid: image = ImageGen::Solid(w, h, color(0, Color(1.f))); break;
-    case Kind::Gradient: image = ImageGen::Gradient(w, h, color(0, Color(0, 0, 0, 1)), color(1, Color(1.f)), vertical); break;
-    case Kind::Noise:
-      image = ImageGen::Noise(w, h, static_cast<std::uint32_t>(seed), scale, color(0, Color(0, 0, 0, 1)), color(1, Color(1.f)));
+    case Kind::Solid:
+      image = ImageGen::Solid(w, h, color(0, Color(1.f)));
       break;
-    case Kind::Camo: image = ImageGen::Camo(w, h, static_cast<std::uint32_t>(seed), colors, scale); break;
-    case Kind::Disc: image = ImageGen::Disc(w, color(0, Color(1.f)), scale); break;
+    case Kind::Gradient:
+      image = ImageGen::Gradient(w, h, color(0, Color(0, 0, 0, 1)), color(1, Color(1.f)), vertical);
+      break;
+    case Kind::Noise:
+      image = ImageGen::Noise(w, h, static_cast<std::uint32_t>(seed), scale, color(0, Color(0, 0, 0, 1)),
+                              color(1, Color(1.f)));
+      break;
+    case Kind::Camo:
+      image = ImageGen::Camo(w, h, static_cast<std::uint32_t>(seed), colors, scale);
+      break;
+    case Kind::Disc:
+      image = ImageGen::Disc(w, color(0, Color(1.f)), scale);
+      break;
   }
   built = std::make_shared<Texture>(std::move(image), path());
   if (repeat) built->wrap = WrapMode::Repeat;
   return built;
 }
 
-void RegisterRenderAssets() { AssetCache::Register<GeneratedTexture>("GeneratedTexture"); }
+void RegisterRenderAssets() {
+  AssetCache::Register<GeneratedTexture>("GeneratedTexture");
+}
 
 }  // namespace tr

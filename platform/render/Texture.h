@@ -16,7 +16,8 @@ enum class WrapMode { Clamp, Repeat };
 // to the GPU when it first draws them or after they change.
 class Texture {
  public:
-  explicit Texture(Image image, std::string name = {}) : pixels(std::move(image)), textureName(std::move(name)) {}
+  explicit Texture(Image image, std::string name = {})
+      : pixels(std::move(image)), textureName(std::move(name)) {}
 
   // A PNG by asset path ("ui/button.png"), cached per path. A file that cannot be read logs its
   // path once and gives the magenta placeholder, so the game keeps running.

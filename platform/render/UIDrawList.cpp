@@ -10,18 +10,23 @@ std::vector<UIDrawSource*>& Sources() {
 }
 }  // namespace
 
-UIDrawSource::~UIDrawSource() { Unregister(this); }
+UIDrawSource::~UIDrawSource() {
+  Unregister(this);
+}
 
 void UIDrawSource::Register(UIDrawSource* source) {
   auto& s = Sources();
   if (std::find(s.begin(), s.end(), source) == s.end()) s.push_back(source);
 }
 
-void UIDrawSource::Unregister(UIDrawSource* source) { std::erase(Sources(), source); }
+void UIDrawSource::Unregister(UIDrawSource* source) {
+  std::erase(Sources(), source);
+}
 
 std::vector<UIDrawSource*> UIDrawSource::Sorted() {
   auto s = Sources();
-  std::stable_sort(s.begin(), s.end(), [](auto* a, auto* b) { return a->sortingOrder() < b->sortingOrder(); });
+  std::stable_sort(s.begin(), s.end(),
+                   [](auto* a, auto* b) { return a->sortingOrder() < b->sortingOrder(); });
   return s;
 }
 

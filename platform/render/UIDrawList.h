@@ -22,7 +22,7 @@ struct UIDrawCommand {
   std::uint32_t firstIndex = 0;
   std::uint32_t indexCount = 0;
   glm::vec4 clip{0.f, 0.f, -1.f, -1.f};  // x, y, width, height in pixels; a negative size clips nothing
-  bool alphaTexture = false;              // the texture holds coverage in alpha only (glyphs)
+  bool alphaTexture = false;             // the texture holds coverage in alpha only (glyphs)
 };
 
 struct UIDrawList {
@@ -37,7 +37,8 @@ struct UIDrawList {
   }
   // Appends a quad (corners in order bottom-left, bottom-right, top-right, top-left), merging it
   // into the last command when texture and clip match.
-  void AddQuad(const UIVertex (&corners)[4], const Texture* texture, glm::vec4 clip, bool alphaTexture = false) {
+  void AddQuad(const UIVertex (&corners)[4], const Texture* texture, glm::vec4 clip,
+               bool alphaTexture = false) {
     const auto base = static_cast<std::uint32_t>(vertices.size());
     for (const auto& v : corners) vertices.push_back(v);
     for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(base + i);

@@ -26,7 +26,8 @@ std::unique_ptr<Window> Window::Open(const WindowConfig& config, std::string& er
   }
   const std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
   if (!config.hidden && (driver == "offscreen" || driver == "dummy")) {
-    error = "no display to open a window on (only SDL's " + std::string(driver) + " video driver is available)";
+    error =
+        "no display to open a window on (only SDL's " + std::string(driver) + " video driver is available)";
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
@@ -86,7 +87,9 @@ glm::ivec2 Window::size() const {
   return {w, h};
 }
 
-bool Window::fullscreen() const { return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
+bool Window::fullscreen() const {
+  return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
 
 void Window::SetFullscreen(bool on) {
   if (on == fullscreen()) return;
@@ -94,6 +97,8 @@ void Window::SetFullscreen(bool on) {
     LogWarning(std::string("cannot switch fullscreen: ") + SDL_GetError());
 }
 
-void Window::Swap() { SDL_GL_SwapWindow(window); }
+void Window::Swap() {
+  SDL_GL_SwapWindow(window);
+}
 
 }  // namespace tr

@@ -13,7 +13,7 @@ struct WindowConfig {
   glm::ivec2 size{1280, 720};  // window size in screen coordinates
   bool fullscreen = false;     // borderless at the desktop's resolution
   bool vsync = true;
-  bool hidden = false;         // a context for offscreen frames only
+  bool hidden = false;  // a context for offscreen frames only
 };
 
 // The SDL window and its OpenGL 3.3 core context. HiDPI aware: draw at DrawableSize(), which may

@@ -40,20 +40,28 @@ Loaded<fs::path> Assets::FindRoot(std::string_view flagValue, std::string_view e
   fs::path exe = fs::weakly_canonical(fs::path(executablePath), ec);
   fs::path dir = exe.parent_path();
   for (int up = 0; up <= 4 && !dir.empty(); ++up) {
-    if (isRoot(dir / "assets") && fs::exists(dir / "assets" / "scenes" / "build.json", ec)) return {dir / "assets", {}};
+    if (isRoot(dir / "assets") && fs::exists(dir / "assets" / "scenes" / "build.json", ec))
+      return {dir / "assets", {}};
     if (dir == dir.parent_path()) break;
     dir = dir.parent_path();
   }
-  return {std::nullopt, "asset folder not found beside " + exe.string() + "; give it with --assets DIR or TENRING_ASSETS"};
+  return {std::nullopt,
+          "asset folder not found beside " + exe.string() + "; give it with --assets DIR or TENRING_ASSETS"};
 }
 
-void Assets::SetRoot(fs::path root) { RootPath() = std::move(root); }
-const fs::path& Assets::Root() { return RootPath(); }
+void Assets::SetRoot(fs::path root) {
+  RootPath() = std::move(root);
+}
+const fs::path& Assets::Root() {
+  return RootPath();
+}
 void Assets::AddGeneratedRoot(fs::path root) {
   auto& roots = GeneratedRoots();
   if (std::find(roots.begin(), roots.end(), root) == roots.end()) roots.push_back(std::move(root));
 }
-void Assets::ClearGeneratedRoots() { GeneratedRoots().clear(); }
+void Assets::ClearGeneratedRoots() {
+  GeneratedRoots().clear();
+}
 
 fs::path Assets::Resolve(std::string_view path) {
   fs::path main = RootPath() / fs::path(path);
@@ -84,8 +92,8 @@ Loaded<nlohmann::json> Assets::ReadJson(std::string_view path) {
   try {
     return {nlohmann::json::parse(*text.value), {}};
   } catch (const nlohmann::json::parse_error& e) {
-    return {std::nullopt, std::string(path) + ": byte " + std::to_string(e.byte) + ": malformed JSON (" +
-                              e.what() + ")"};
+    return {std::nullopt,
+            std::string(path) + ": byte " + std::to_string(e.byte) + ": malformed JSON (" + e.what() + ")"};
   }
 }
 
@@ -99,7 +107,8 @@ Loaded<std::vector<std::string>> Assets::ReadBuildList() {
   for (size_t i = 0; i < j["scenes"].size(); ++i) {
     const auto& entry = j["scenes"][i];
     if (!entry.is_string())
-      return {std::nullopt, "scenes/build.json: scenes[" + std::to_string(i) + "]: expected a scene path string"};
+      return {std::nullopt,
+              "scenes/build.json: scenes[" + std::to_string(i) + "]: expected a scene path string"};
     paths.push_back(entry.get<std::string>());
   }
   return {std::move(paths), {}};

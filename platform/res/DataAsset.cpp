@@ -24,7 +24,9 @@ Cache& TheCache() {
 }
 }  // namespace
 
-void AssetCache::AddType(std::string typeName, Factory factory) { TheCache().types[std::move(typeName)] = std::move(factory); }
+void AssetCache::AddType(std::string typeName, Factory factory) {
+  TheCache().types[std::move(typeName)] = std::move(factory);
+}
 
 Loaded<std::shared_ptr<DataAsset>> AssetCache::Load(std::string_view path) {
   auto& cache = TheCache();
@@ -33,14 +35,17 @@ Loaded<std::shared_ptr<DataAsset>> AssetCache::Load(std::string_view path) {
   if (!j) return {std::nullopt, j.error};
   const auto& doc = *j.value;
   if (!doc.is_object() || !doc.contains("type") || !doc["type"].is_string())
-    return {std::nullopt, std::string(path) + ": expected a data asset {\"type\": \"AssetType\", \"fields\": {...}}"};
+    return {std::nullopt,
+            std::string(path) + ": expected a data asset {\"type\": \"AssetType\", \"fields\": {...}}"};
   const std::string type = doc["type"].get<std::string>();
   auto factory = cache.types.find(type);
-  if (factory == cache.types.end()) return {std::nullopt, std::string(path) + ": unknown asset type '" + type + "'"};
+  if (factory == cache.types.end())
+    return {std::nullopt, std::string(path) + ": unknown asset type '" + type + "'"};
   std::shared_ptr<DataAsset> asset = factory->second();
   asset->assetPath = std::string(path);
   static const nlohmann::json NO_FIELDS = nlohmann::json::object();
-  JsonFieldReader reader(doc.contains("fields") ? doc["fields"] : NO_FIELDS, nullptr, std::string(path) + ": " + type);
+  JsonFieldReader reader(doc.contains("fields") ? doc["fields"] : NO_FIELDS, nullptr,
+                         std::string(path) + ": " + type);
   asset->Fields(reader);
   reader.Finish();
   if (!reader.error().empty()) return {std::nullopt, reader.error()};
@@ -53,6 +58,8 @@ void AssetCache::Put(std::string path, std::shared_ptr<DataAsset> asset) {
   TheCache().assets[std::move(path)] = std::move(asset);
 }
 
-void AssetCache::Clear() { TheCache().assets.clear(); }
+void AssetCache::Clear() {
+  TheCache().assets.clear();
+}
 
 }  // namespace tr

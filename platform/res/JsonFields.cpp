@@ -29,9 +29,12 @@ bool ParseColor(const nlohmann::json& j, glm::vec4& out) {
   if (j.is_string()) {
     const std::string s = j.get<std::string>();
     if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return false;
-    if (!std::all_of(s.begin() + 1, s.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); }))
+    if (!std::all_of(s.begin() + 1, s.end(),
+                     [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); }))
       return false;
-    auto byte = [&](size_t at) { return static_cast<float>(std::strtol(s.substr(at, 2).c_str(), nullptr, 16)) / 255.f; };
+    auto byte = [&](size_t at) {
+      return static_cast<float>(std::strtol(s.substr(at, 2).c_str(), nullptr, 16)) / 255.f;
+    };
     out = {byte(1), byte(3), byte(5), s.size() == 9 ? byte(7) : 1.f};
     return true;
   }
@@ -77,38 +80,54 @@ void JsonFieldReader::Read(const nlohmann::json& j, FieldValue field, const std:
       [&](auto&& f) {
         using F = std::decay_t<decltype(f)>;
         if constexpr (std::is_same_v<F, int*>) {
-          if (j.is_number_integer()) *f = j.get<int>();
-          else Fail(at, "an integer", j);
+          if (j.is_number_integer())
+            *f = j.get<int>();
+          else
+            Fail(at, "an integer", j);
         } else if constexpr (std::is_same_v<F, float*>) {
-          if (j.is_number()) *f = j.get<float>();
-          else Fail(at, "a number", j);
+          if (j.is_number())
+            *f = j.get<float>();
+          else
+            Fail(at, "a number", j);
         } else if constexpr (std::is_same_v<F, bool*>) {
-          if (j.is_boolean()) *f = j.get<bool>();
-          else Fail(at, "true or false", j);
+          if (j.is_boolean())
+            *f = j.get<bool>();
+          else
+            Fail(at, "true or false", j);
         } else if constexpr (std::is_same_v<F, std::string*>) {
-          if (j.is_string()) *f = j.get<std::string>();
-          else Fail(at, "a string", j);
+          if (j.is_string())
+            *f = j.get<std::string>();
+          else
+            Fail(at, "a string", j);
         } else if constexpr (std::is_same_v<F, glm::vec2*>) {
           float v[2];
-          if (ReadFloats<2>(j, v)) *f = {v[0], v[1]};
-          else Fail(at, "[x, y]", j);
+          if (ReadFloats<2>(j, v))
+            *f = {v[0], v[1]};
+          else
+            Fail(at, "[x, y]", j);
         } else if constexpr (std::is_same_v<F, glm::vec3*>) {
           float v[3];
-          if (ReadFloats<3>(j, v)) *f = {v[0], v[1], v[2]};
-          else Fail(at, "[x, y, z]", j);
+          if (ReadFloats<3>(j, v))
+            *f = {v[0], v[1], v[2]};
+          else
+            Fail(at, "[x, y, z]", j);
         } else if constexpr (std::is_same_v<F, glm::vec4*>) {
           if (!ParseColor(j, *f)) Fail(at, "[x, y, z, w] or a colour \"#RRGGBB\"", j);
         } else if constexpr (std::is_same_v<F, glm::quat*>) {
           float e[3];
           float q[4];
-          if (ReadFloats<3>(j, e)) *f = Transform::FromEuler({e[0], e[1], e[2]});
-          else if (ReadFloats<4>(j, q)) *f = glm::normalize(glm::quat(q[3], q[0], q[1], q[2]));
-          else Fail(at, "Euler angles [x, y, z] in degrees or a quaternion [x, y, z, w]", j);
+          if (ReadFloats<3>(j, e))
+            *f = Transform::FromEuler({e[0], e[1], e[2]});
+          else if (ReadFloats<4>(j, q))
+            *f = glm::normalize(glm::quat(q[3], q[0], q[1], q[2]));
+          else
+            Fail(at, "Euler angles [x, y, z] in degrees or a quaternion [x, y, z, w]", j);
         } else if constexpr (std::is_same_v<F, EnumField>) {
           if (j.is_string()) {
             const auto name = j.get<std::string>();
             auto pos = std::find(f.names.begin(), f.names.end(), name);
-            if (pos != f.names.end()) f.set(f.value, static_cast<int>(pos - f.names.begin()));
+            if (pos != f.names.end())
+              f.set(f.value, static_cast<int>(pos - f.names.begin()));
             else {
               std::string all;
               for (const char* n : f.names) all += (all.empty() ? "" : ", ") + std::string(n);
@@ -125,9 +144,12 @@ void JsonFieldReader::Read(const nlohmann::json& j, FieldValue field, const std:
           } else if (j.is_object() && j.contains("ref") && j["ref"].is_string()) {
             const auto id = j["ref"].get<std::string>();
             auto found = ids ? ids->objects.find(id) : decltype(ids->objects.end()){};
-            if (ids && found != ids->objects.end()) *f.ref = found->second->Self();
-            else if (ids && ids->components.contains(id)) *f.ref = ids->components.at(id)->object().Self();
-            else Fail(at, "a reference to an existing id", j);
+            if (ids && found != ids->objects.end())
+              *f.ref = found->second->Self();
+            else if (ids && ids->components.contains(id))
+              *f.ref = ids->components.at(id)->object().Self();
+            else
+              Fail(at, "a reference to an existing id", j);
           } else {
             Fail(at, "{\"ref\": \"id\"} or null", j);
           }
@@ -158,7 +180,8 @@ void JsonFieldReader::Read(const nlohmann::json& j, FieldValue field, const std:
           } else if (j.is_string()) {
             *f.path = j.get<std::string>();
             if (checkTemplate)
-              if (auto err = checkTemplate(*f.path); !err.empty() && firstError.empty()) firstError = at + ": " + err;
+              if (auto err = checkTemplate(*f.path); !err.empty() && firstError.empty())
+                firstError = at + ": " + err;
           } else {
             Fail(at, "a template path", j);
           }

@@ -26,7 +26,8 @@ class JsonFieldReader final : public FieldVisitor {
   // Templates are checked through this hook, so the reader needs no loader of its own.
   using TemplateCheck = std::function<std::string(const std::string& path)>;
 
-  JsonFieldReader(const nlohmann::json& fields, const JsonIds* ids, std::string context, TemplateCheck check = {})
+  JsonFieldReader(const nlohmann::json& fields, const JsonIds* ids, std::string context,
+                  TemplateCheck check = {})
       : json(fields), ids(ids), where(std::move(context)), checkTemplate(std::move(check)) {}
 
   void Visit(std::string_view name, FieldValue field) override;

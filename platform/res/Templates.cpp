@@ -1,8 +1,8 @@
 #include "platform/res/Templates.h"
 
 #include <map>
-#include <utility>
 #include <unordered_map>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -52,12 +52,13 @@ class Builder {
       if (j.contains("name")) o->SetName(name);
     } else {
       Engine& engine = Engine::Get();
-      o = parent ? engine.CreateObject(name, parent) : staged ? engine.CreateStagedObject(name)
-                                                              : engine.CreateObject(name, nullptr);
+      o = parent   ? engine.CreateObject(name, parent)
+          : staged ? engine.CreateStagedObject(name)
+                   : engine.CreateObject(name, nullptr);
     }
-    static const std::set<std::string, std::less<>> KEYS = {"id",     "name",     "tag",   "layer",      "active",
-                                                             "position", "rotation", "scale", "components", "children",
-                                                             "template"};
+    static const std::set<std::string, std::less<>> KEYS = {"id",         "name",     "tag",      "layer",
+                                                            "active",     "position", "rotation", "scale",
+                                                            "components", "children", "template"};
     for (auto it = j.begin(); it != j.end(); ++it)
       if (!KEYS.contains(it.key())) return Fail(where + ": unknown key '" + it.key() + "'");
     if (!ReadProps(j, *o, where)) return nullptr;
@@ -81,7 +82,8 @@ class Builder {
         if (!made) return Fail(cat + ": unknown component type '" + type + "'");
         Component* c = o->AddComponentOwned(std::move(made));
         if (cj.contains("enabled")) {
-          if (!cj["enabled"].is_boolean()) return Fail(cat + " " + type + " field 'enabled': expected true or false");
+          if (!cj["enabled"].is_boolean())
+            return Fail(cat + " " + type + " field 'enabled': expected true or false");
           c->SetEnabled(cj["enabled"].get<bool>());
         }
         if (cj.contains("id")) {
@@ -174,7 +176,8 @@ class Builder {
 
   JsonIds ids;
   std::vector<Pending> pending;
-  std::vector<std::pair<Component*, std::string>> built;  // every component made, and where, for the authoring check
+  std::vector<std::pair<Component*, std::string>>
+      built;  // every component made, and where, for the authoring check
 };
 
 // ---- copying ----
@@ -192,12 +195,13 @@ class FieldCollector final : public FieldVisitor {
 
 void CopyValue(FieldValue to, FieldValue from, const CopyMap* map);
 
-void CopyAll(const std::function<void(FieldVisitor&)>& visitTo, const std::function<void(FieldVisitor&)>& visitFrom,
-             const CopyMap* map) {
+void CopyAll(const std::function<void(FieldVisitor&)>& visitTo,
+             const std::function<void(FieldVisitor&)>& visitFrom, const CopyMap* map) {
   FieldCollector to, from;
   visitTo(to);
   visitFrom(from);
-  for (size_t i = 0; i < to.fields.size() && i < from.fields.size(); ++i) CopyValue(to.fields[i], from.fields[i], map);
+  for (size_t i = 0; i < to.fields.size() && i < from.fields.size(); ++i)
+    CopyValue(to.fields[i], from.fields[i], map);
 }
 
 void CopyValue(FieldValue to, FieldValue from, const CopyMap* map) {
@@ -225,7 +229,8 @@ void CopyValue(FieldValue to, FieldValue from, const CopyMap* map) {
         } else if constexpr (std::is_same_v<F, AssetField>) {
           t.copy(t.ref, f.ref);
         } else if constexpr (std::is_same_v<F, StructField>) {
-          CopyAll([&](FieldVisitor& v) { t.visit(t.value, v); }, [&](FieldVisitor& v) { f.visit(f.value, v); }, map);
+          CopyAll([&](FieldVisitor& v) { t.visit(t.value, v); },
+                  [&](FieldVisitor& v) { f.visit(f.value, v); }, map);
         } else if constexpr (std::is_same_v<F, ListField>) {
           const size_t n = f.size(f.list);
           t.resize(t.list, n);
@@ -238,8 +243,9 @@ void CopyValue(FieldValue to, FieldValue from, const CopyMap* map) {
 Object* CloneTree(const Object& src, Transform* parent, bool staged, CopyMap& map,
                   std::vector<std::pair<Component*, Component*>>& pairs) {
   Engine& engine = Engine::Get();
-  Object* o = parent ? engine.CreateObject(src.name(), parent) : staged ? engine.CreateStagedObject(src.name())
-                                                                        : engine.CreateObject(src.name(), nullptr);
+  Object* o = parent   ? engine.CreateObject(src.name(), parent)
+              : staged ? engine.CreateStagedObject(src.name())
+                       : engine.CreateObject(src.name(), nullptr);
   o->SetTag(src.tag());
   o->SetLayer(src.layer());
   o->SetActive(src.activeSelf());
@@ -285,7 +291,8 @@ Loaded<Object*> LoadPrototype(std::string_view path) {
   auto& cache = Cache();
   if (auto it = cache.prototypes.find(path); it != cache.prototypes.end() && it->second)
     return {it->second.Get(), {}};
-  if (cache.loading.contains(path)) return {std::nullopt, std::string(path) + ": the template contains itself"};
+  if (cache.loading.contains(path))
+    return {std::nullopt, std::string(path) + ": the template contains itself"};
   auto j = Assets::ReadJson(path);
   if (!j) return {std::nullopt, j.error};
   if (!j.value->is_object() || !j.value->contains("root"))

@@ -17,7 +17,9 @@ struct TemplateRef {
   std::string path;
   bool IsSet() const { return !path.empty(); }
 };
-inline FieldValue MakeField(TemplateRef& ref) { return TemplateField{&ref.path}; }
+inline FieldValue MakeField(TemplateRef& ref) {
+  return TemplateField{&ref.path};
+}
 
 // Loading scenes and templates from JSON, and copying templates and live objects.
 //
@@ -38,11 +40,13 @@ class Templates {
   // A copy of a template under parent (nullptr: a root of the active scene). The copy's root gets
   // an identity local pose and unit scale unless keepLocalPose. nullptr (and a log line) on error.
   static Object* Instantiate(std::string_view path, Transform* parent = nullptr, bool keepLocalPose = false);
-  static Object* Instantiate(const TemplateRef& ref, Transform* parent = nullptr, bool keepLocalPose = false) {
+  static Object* Instantiate(const TemplateRef& ref, Transform* parent = nullptr,
+                             bool keepLocalPose = false) {
     return Instantiate(ref.path, parent, keepLocalPose);
   }
   // A copy of a live object; references inside the copied tree point into the copy.
-  static Object* Instantiate(const Object& original, Transform* parent = nullptr, bool worldPositionStays = false);
+  static Object* Instantiate(const Object& original, Transform* parent = nullptr,
+                             bool worldPositionStays = false);
 
   static void Clear();
 };

@@ -75,11 +75,15 @@ WaitAwaiter Wait(WaitKind::Kind kind, double until = 0) {
 }
 }  // namespace
 
-WaitAwaiter NextFrame::operator co_await() const { return Wait(WaitKind::NextFrame); }
+WaitAwaiter NextFrame::operator co_await() const {
+  return Wait(WaitKind::NextFrame);
+}
 WaitAwaiter WaitFrames::operator co_await() const {
   return Wait(WaitKind::Frames, static_cast<double>(Time::frameCount() + std::max(1, frames)));
 }
-WaitAwaiter WaitSeconds::operator co_await() const { return Wait(WaitKind::Seconds, Time::time() + seconds); }
+WaitAwaiter WaitSeconds::operator co_await() const {
+  return Wait(WaitKind::Seconds, Time::time() + seconds);
+}
 WaitAwaiter WaitSecondsRealtime::operator co_await() const {
   return Wait(WaitKind::RealSeconds, Time::unscaledTime() + seconds);
 }
@@ -109,14 +113,21 @@ bool Ready(const RoutineState& s) {
   const RoutineWait& w = s.wait;
   const bool nextFrame = Time::frameCount() > s.waitFrame;
   switch (w.kind) {
-    case WaitKind::NextFrame: return nextFrame;
-    case WaitKind::Frames: return static_cast<double>(Time::frameCount()) >= w.until;
+    case WaitKind::NextFrame:
+      return nextFrame;
+    case WaitKind::Frames:
+      return static_cast<double>(Time::frameCount()) >= w.until;
     // A small tolerance, so that n frames of 1/n s add up to a second despite rounding.
-    case WaitKind::Seconds: return nextFrame && Time::time() + 1e-6 >= w.until;
-    case WaitKind::RealSeconds: return nextFrame && Time::unscaledTime() + 1e-6 >= w.until;
-    case WaitKind::Until: return nextFrame && (!w.condition || w.condition());
-    case WaitKind::While: return nextFrame && (!w.condition || !w.condition());
-    case WaitKind::Operation: return nextFrame && (!w.operation || w.operation->isDone());
+    case WaitKind::Seconds:
+      return nextFrame && Time::time() + 1e-6 >= w.until;
+    case WaitKind::RealSeconds:
+      return nextFrame && Time::unscaledTime() + 1e-6 >= w.until;
+    case WaitKind::Until:
+      return nextFrame && (!w.condition || w.condition());
+    case WaitKind::While:
+      return nextFrame && (!w.condition || !w.condition());
+    case WaitKind::Operation:
+      return nextFrame && (!w.operation || w.operation->isDone());
     case WaitKind::Other: {
       auto other = w.other.lock();
       return nextFrame && (!other || other->done);
@@ -127,7 +138,9 @@ bool Ready(const RoutineState& s) {
 }  // namespace
 
 RoutineScheduler::RoutineScheduler() = default;
-RoutineScheduler::~RoutineScheduler() { Clear(); }
+RoutineScheduler::~RoutineScheduler() {
+  Clear();
+}
 
 RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
   auto coro = routine.Release();

@@ -1,5 +1,5 @@
-#include <ctime>
 #include "platform/store/PrefsFile.h"
+#include <ctime>
 
 #include <fcntl.h>
 #include <sqlite3.h>

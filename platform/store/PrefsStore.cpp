@@ -236,6 +236,8 @@ PrefsStore& PrefsStore::Main() {
   return mainStore ? *mainStore : memoryOnly;
 }
 
-void PrefsStore::SetMain(PrefsStore* store) { mainStore = store; }
+void PrefsStore::SetMain(PrefsStore* store) {
+  mainStore = store;
+}
 
 }  // namespace tr

@@ -18,8 +18,8 @@ inline Tween LocalMove(Transform& t, const glm::vec3& end, float duration) {
 // Adds to whatever else moves the same transform at the same time.
 inline Tween LocalMoveBy(Transform& t, const glm::vec3& change, float duration) {
   Transform* p = &t;
-  return By<glm::vec3>([p] { return p->localPosition(); }, [p](glm::vec3 v) { p->SetLocalPosition(v); }, change,
-                       duration, t.object().LifeTokenOf());
+  return By<glm::vec3>([p] { return p->localPosition(); }, [p](glm::vec3 v) { p->SetLocalPosition(v); },
+                       change, duration, t.object().LifeTokenOf());
 }
 inline Tween Rotate(Transform& t, const glm::quat& end, float duration) {
   Transform* p = &t;
@@ -39,8 +39,8 @@ inline Tween LocalEulerRotate(Transform& t, const glm::vec3& endDegrees, float d
 }
 inline Tween LocalScale(Transform& t, const glm::vec3& end, float duration) {
   Transform* p = &t;
-  return To<glm::vec3>([p] { return p->localScale(); }, [p](glm::vec3 v) { p->SetLocalScale(v); }, end, duration,
-                       t.object().LifeTokenOf());
+  return To<glm::vec3>([p] { return p->localScale(); }, [p](glm::vec3 v) { p->SetLocalScale(v); }, end,
+                       duration, t.object().LifeTokenOf());
 }
 // A float of a component (a fill amount, an alpha, a field of view), tied to its lifetime.
 template <class C>

@@ -102,7 +102,9 @@ KnownRole recentRoles[16];
       slot = e;
       return;
     }
-  auto offset = [c](auto* cast) { return cast ? reinterpret_cast<char*>(cast) - reinterpret_cast<char*>(c) : NO_PART; };
+  auto offset = [c](auto* cast) {
+    return cast ? reinterpret_cast<char*>(cast) - reinterpret_cast<char*>(c) : NO_PART;
+  };
   knownRoles.push_back({type, offset(dynamic_cast<CanvasGroup*>(c)), offset(dynamic_cast<RectTransform*>(c)),
                         dynamic_cast<LayoutGroup*>(c) || dynamic_cast<ContentSizeFitter*>(c)});
   slot = knownRoles.back();
@@ -153,9 +155,13 @@ float Canvas::ScaleFactorFor(glm::vec2 screenSize) const {
   return ScaleFor(screenSize, referenceResolution, matchWidthOrHeight);
 }
 
-float Canvas::scaleFactor() const { return ScaleFactorFor(Screen::size()); }
+float Canvas::scaleFactor() const {
+  return ScaleFactorFor(Screen::size());
+}
 
-glm::vec2 Canvas::canvasSize() const { return Screen::size() / scaleFactor(); }
+glm::vec2 Canvas::canvasSize() const {
+  return Screen::size() / scaleFactor();
+}
 
 bool Canvas::isRootCanvas() const {
   for (const Transform* p = transform().parent(); p; p = p->parent())
@@ -166,7 +172,8 @@ bool Canvas::isRootCanvas() const {
 
 glm::mat4 Canvas::RootMatrix() const {
   const float s = scaleFactor();
-  return glm::scale(glm::translate(glm::mat4(1.f), glm::vec3(Screen::size() * 0.5f, 0.f)), glm::vec3(s, s, 1.f));
+  return glm::scale(glm::translate(glm::mat4(1.f), glm::vec3(Screen::size() * 0.5f, 0.f)),
+                    glm::vec3(s, s, 1.f));
 }
 
 void Canvas::PlaceRoot(RectTransform& rt) {
@@ -216,7 +223,7 @@ bool Canvas::Read(Io& io, Object& o, bool& layoutControllers) {
       b(g->ignoreParentGroups);
     }
     if (RectTransform* rt = role.rect) {
-      const glm::vec2 v[7] = {rt->anchorMin, rt->anchorMax,  rt->pivot,       rt->sizeDelta,
+      const glm::vec2 v[7] = {rt->anchorMin,   rt->anchorMax, rt->pivot,        rt->sizeDelta,
                               rt->anchoredPos, rt->lastLocal, rt->lastReference};
       b(v);
       b(rt->synced);
@@ -274,14 +281,17 @@ struct Canvas::Walk {
         blocked = blocked || !g->blocksRaycasts;
       }
     }
-    const glm::vec4 clipRect = clipped ? glm::vec4(clip.x, clip.y, clip.width, clip.height) : glm::vec4(0, 0, -1, -1);
+    const glm::vec4 clipRect =
+        clipped ? glm::vec4(clip.x, clip.y, clip.width, clip.height) : glm::vec4(0, 0, -1, -1);
     for (const auto& c : o.components()) {
       auto* g = As<Graphic>(c.get());
       if (!g || !g->enabled()) continue;
-      const glm::mat3 m2(glm::vec3(m[0].x, m[0].y, 0.f), glm::vec3(m[1].x, m[1].y, 0.f), glm::vec3(m[3].x, m[3].y, 1.f));
+      const glm::mat3 m2(glm::vec3(m[0].x, m[0].y, 0.f), glm::vec3(m[1].x, m[1].y, 0.f),
+                         glm::vec3(m[3].x, m[3].y, 1.f));
       const bool degenerate = Graphic::Degenerate(m2);
-      entries.push_back({g->SelfAs<Graphic>(), m, clip, clipped, blocked, degenerate ? glm::mat3(1.f) : glm::inverse(m2),
-                         degenerate, g->rectTransform()->rect()});
+      entries.push_back({g->SelfAs<Graphic>(), m, clip, clipped, blocked,
+                         degenerate ? glm::mat3(1.f) : glm::inverse(m2), degenerate,
+                         g->rectTransform()->rect()});
       if (list && alpha > 0.f && g->color.a * g->crossFadeColor.a > 0.f) g->Emit(*list, m, alpha, clipRect);
     }
     Rect childClip = clip;
@@ -318,11 +328,13 @@ void Canvas::Traverse(glm::vec2 screenSize, UIDrawList* list) {
   reusable = false;
   if (!isRootCanvas()) return;
   // The renderer passes the drawable size; the screen follows it so that input agrees.
-  if (screenSize != Screen::size()) Screen::SetSize(static_cast<int>(screenSize.x), static_cast<int>(screenSize.y));
+  if (screenSize != Screen::size())
+    Screen::SetSize(static_cast<int>(screenSize.x), static_cast<int>(screenSize.y));
   auto* rt = GetComponent<RectTransform>();
   if (!rt) {
     static bool warned = false;
-    if (!warned) LogWarning("Canvas on '" + object().name() + "' has no RectTransform; add one to draw its UI");
+    if (!warned)
+      LogWarning("Canvas on '" + object().name() + "' has no RectTransform; add one to draw its UI");
     warned = true;
     return;
   }
@@ -337,7 +349,8 @@ void Canvas::Traverse(glm::vec2 screenSize, UIDrawList* list) {
 }
 
 bool Canvas::Unchanged(glm::vec2 screenSize) {
-  if (!reusable || screenSize != readScreen || Screen::size() != screenSize || ScaleFactorFor(screenSize) != readScale)
+  if (!reusable || screenSize != readScreen || Screen::size() != screenSize ||
+      ScaleFactorFor(screenSize) != readScale)
     return false;
   for (const auto& e : entries)
     if (!e.graphic.Get()) return false;
@@ -351,7 +364,9 @@ void Canvas::PrepareFrame(glm::vec2 screenSize) {
   if (!Unchanged(screenSize)) Traverse(screenSize, nullptr);
 }
 
-void Canvas::BuildDrawList(UIDrawList& list, glm::vec2 screenSize) { Traverse(screenSize, &list); }
+void Canvas::BuildDrawList(UIDrawList& list, glm::vec2 screenSize) {
+  Traverse(screenSize, &list);
+}
 
 void Canvas::Fields(FieldVisitor& f) {
   reusable = false;

@@ -27,9 +27,9 @@ class Canvas : public Component, public UIDrawSource {
 
   ScaleMode scaleMode = ScaleMode::ScaleWithScreenSize;
   glm::vec2 referenceResolution{1920.f, 1080.f};
-  float matchWidthOrHeight = 0.5f;   // 0 matches width, 1 height
-  float constantScaleFactor = 1.f;   // ConstantPixelSize only
-  int order = 0;                     // authored as "sortingOrder"; higher draws later, on top
+  float matchWidthOrHeight = 0.5f;  // 0 matches width, 1 height
+  float constantScaleFactor = 1.f;  // ConstantPixelSize only
+  int order = 0;                    // authored as "sortingOrder"; higher draws later, on top
 
   // One raycast candidate, in draw order.
   struct RaycastEntry {
@@ -37,7 +37,7 @@ class Canvas : public Component, public UIDrawSource {
     glm::mat4 localToScreen{1.f};
     Rect clip;
     bool clipped = false;
-    bool blocked = false;  // a canvas group above lets raycasts through
+    bool blocked = false;          // a canvas group above lets raycasts through
     glm::mat3 screenToLocal{1.f};  // the inverse of localToScreen's 2D part
     bool degenerate = false;       // scale 0: nothing can hit it
     // The graphic's rect() when the walk recorded it; valid while the tree reads unchanged.

@@ -20,7 +20,8 @@ T* As(Component* c) {
   static constexpr std::ptrdiff_t NONE = PTRDIFF_MAX;
   const std::type_info* type = &typeid(*c);
   for (const auto& [t, offset] : known)
-    if (t == type) return offset == NONE ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(c) + offset);
+    if (t == type)
+      return offset == NONE ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(c) + offset);
   T* cast = dynamic_cast<T*>(c);
   known.emplace_back(type, cast ? reinterpret_cast<char*>(cast) - reinterpret_cast<char*>(c) : NONE);
   return cast;

@@ -10,20 +10,20 @@ enum class InputButton { Left, Right, Middle };
 
 // What a pointer handler is told. Positions in window pixels, origin bottom left.
 struct PointerEventData {
-  int pointerId = 0;                 // touches 0, 1, ...; mouse buttons Input::MOUSE_*
+  int pointerId = 0;  // touches 0, 1, ...; mouse buttons Input::MOUSE_*
   InputButton button = InputButton::Left;
   bool isTouch = false;
   glm::vec2 position{0.f};
-  glm::vec2 delta{0.f};              // since the previous event of this pointer
+  glm::vec2 delta{0.f};  // since the previous event of this pointer
   glm::vec2 pressPosition{0.f};
-  glm::vec2 scrollDelta{0.f};        // wheel steps; y > 0 is away from the user
+  glm::vec2 scrollDelta{0.f};  // wheel steps; y > 0 is away from the user
   bool dragging = false;
   bool eligibleForClick = false;
-  Ref<Object> pointerEnter;          // the object under the pointer (the hit graphic's)
-  Ref<Object> pointerPress;          // the object that received the press
-  Ref<Object> rawPointerPress;       // the graphic hit at the press, handler or not
-  Ref<Object> pointerDrag;           // the object that receives the drag
-  Ref<Object> pointerCurrentRaycast; // the graphic hit by this event
+  Ref<Object> pointerEnter;           // the object under the pointer (the hit graphic's)
+  Ref<Object> pointerPress;           // the object that received the press
+  Ref<Object> rawPointerPress;        // the graphic hit at the press, handler or not
+  Ref<Object> pointerDrag;            // the object that receives the drag
+  Ref<Object> pointerCurrentRaycast;  // the graphic hit by this event
 };
 
 // Components implement these; the event system delivers each event to the nearest object, from

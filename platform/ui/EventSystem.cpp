@@ -53,7 +53,8 @@ InputButton ButtonOf(int pointerId) {
 }  // namespace
 
 EventSystem::EventSystem() {
-  if (!Input::Instance()) LogWarning("EventSystem created before Input: create Input first so it sees this frame's pointers");
+  if (!Input::Instance())
+    LogWarning("EventSystem created before Input: create Input first so it sees this frame's pointers");
   if (instance) LogWarning("A second EventSystem replaces the first");
   instance = this;
   Engine::Get().AddSystem(this);
@@ -64,9 +65,13 @@ EventSystem::~EventSystem() {
   if (instance == this) instance = nullptr;
 }
 
-EventSystem* EventSystem::current() { return instance; }
+EventSystem* EventSystem::current() {
+  return instance;
+}
 
-void EventSystem::Shutdown() { pointers.clear(); }
+void EventSystem::Shutdown() {
+  pointers.clear();
+}
 
 const PointerEventData* EventSystem::Pointer(int pointerId) const {
   auto it = pointers.find(pointerId);
@@ -186,7 +191,8 @@ void EventSystem::Press(PointerState& s, const Hit& hit) {
   s.data.dragging = false;
   s.data.eligibleForClick = true;
   s.data.rawPointerPress = over ? over->Self() : Ref<Object>();
-  const float scale = hit.canvas ? hit.canvas->scaleFactor() : Canvas::ScaleFor(Screen::size(), {1920.f, 1080.f}, 0.5f);
+  const float scale =
+      hit.canvas ? hit.canvas->scaleFactor() : Canvas::ScaleFor(Screen::size(), {1920.f, 1080.f}, 0.5f);
   s.dragThresholdPixels = dragThreshold * scale;
 
   Object* press = HandlerObject<IPointerDownHandler>(over);

@@ -28,12 +28,15 @@ const std::vector<UIVertex>& Graphic::Mesh() {
 }
 
 bool Graphic::Raycast(glm::vec2 screenPoint, const glm::mat4& m) {
-  const glm::mat3 m2(glm::vec3(m[0].x, m[0].y, 0.f), glm::vec3(m[1].x, m[1].y, 0.f), glm::vec3(m[3].x, m[3].y, 1.f));
+  const glm::mat3 m2(glm::vec3(m[0].x, m[0].y, 0.f), glm::vec3(m[1].x, m[1].y, 0.f),
+                     glm::vec3(m[3].x, m[3].y, 1.f));
   if (Degenerate(m2)) return false;
   return RaycastLocal(screenPoint, glm::vec2(glm::inverse(m2) * glm::vec3(screenPoint, 1.f)));
 }
 
-bool Graphic::Degenerate(const glm::mat3& m2) { return std::abs(glm::determinant(m2)) < 1e-12f; }
+bool Graphic::Degenerate(const glm::mat3& m2) {
+  return std::abs(glm::determinant(m2)) < 1e-12f;
+}
 
 bool Graphic::RaycastLocal(glm::vec2 screenPoint, glm::vec2 local) {
   return RaycastLocal(screenPoint, local, rectTransform()->rect());
@@ -60,7 +63,8 @@ void Graphic::Emit(UIDrawList& list, const glm::mat4& m, float groupAlpha, glm::
   tint.a *= groupAlpha;
   for (size_t q = 0; q + 3 < local.size(); q += 4) {
     // Empty quads (markup characters, spaces) stay in the mesh for the modifiers, not in the list.
-    if (local[q].position == local[q + 2].position && local[q + 1].position == local[q + 3].position) continue;
+    if (local[q].position == local[q + 2].position && local[q + 1].position == local[q + 3].position)
+      continue;
     UIVertex corners[4];
     for (int i = 0; i < 4; ++i) {
       const UIVertex& v = local[q + i];

@@ -15,7 +15,9 @@ void Quad(std::vector<UIVertex>& out, glm::vec2 p0, glm::vec2 p1, glm::vec2 uv0,
 }
 
 // The point where a ray from the centre of the [-1, 1] square leaves it.
-glm::vec2 SquareBoundary(glm::vec2 d) { return d / std::max(std::abs(d.x), std::abs(d.y)); }
+glm::vec2 SquareBoundary(glm::vec2 d) {
+  return d / std::max(std::abs(d.x), std::abs(d.y));
+}
 
 glm::vec2 Rotate(glm::vec2 v, float radians) {
   const float c = std::cos(radians), s = std::sin(radians);
@@ -51,9 +53,15 @@ void Image::SetNativeSize() {
 
 void Image::PopulateMesh(std::vector<UIVertex>& out, const Rect& rect) {
   switch (type) {
-    case Type::Simple: Simple(out, rect); break;
-    case Type::Sliced: Sliced(out, rect); break;
-    case Type::Filled: Filled(out, rect); break;
+    case Type::Simple:
+      Simple(out, rect);
+      break;
+    case Type::Sliced:
+      Sliced(out, rect);
+      break;
+    case Type::Filled:
+      Filled(out, rect);
+      break;
   }
 }
 
@@ -99,13 +107,14 @@ void Image::Sliced(std::vector<UIVertex>& out, const Rect& r) {
   const float xs[4] = {r.x, r.x + b.x, r.x + r.width - b.z, r.x + r.width};
   const float ys[4] = {r.y, r.y + b.y, r.y + r.height - b.w, r.y + r.height};
   const glm::vec4 sb = s->border;
-  const glm::vec2 uvs[4] = {s->UV({0.f, 0.f}), s->UV({sb.x, sb.y}), s->UV({s->width() - sb.z, s->height() - sb.w}),
-                            s->UV({s->width(), s->height()})};
+  const glm::vec2 uvs[4] = {s->UV({0.f, 0.f}), s->UV({sb.x, sb.y}),
+                            s->UV({s->width() - sb.z, s->height() - sb.w}), s->UV({s->width(), s->height()})};
   for (int y = 0; y < 3; ++y)
     for (int x = 0; x < 3; ++x) {
       if (x == 1 && y == 1 && !fillCenter) continue;
       if (xs[x + 1] - xs[x] <= 0.f || ys[y + 1] - ys[y] <= 0.f) continue;
-      Quad(out, {xs[x], ys[y]}, {xs[x + 1], ys[y + 1]}, {uvs[x].x, uvs[y].y}, {uvs[x + 1].x, uvs[y + 1].y}, color);
+      Quad(out, {xs[x], ys[y]}, {xs[x + 1], ys[y + 1]}, {uvs[x].x, uvs[y].y}, {uvs[x + 1].x, uvs[y + 1].y},
+           color);
     }
 }
 
@@ -134,7 +143,8 @@ void Image::Filled(std::vector<UIVertex>& out, const Rect& r) const {
       Quad(out, p0, p1, t0, t1, color);
       return;
     }
-    case FillMethod::Radial360: break;
+    case FillMethod::Radial360:
+      break;
   }
   // A pie from the middle of the origin side round the centre, one quad (or triangle) per
   // quarter turn. Angles are measured in the rectangle's normalised square, so that an eighth
@@ -154,7 +164,8 @@ void Image::Filled(std::vector<UIVertex>& out, const Rect& r) const {
     if (sweep <= 1e-5f) break;
     const glm::vec2 a = SquareBoundary(Rotate(d0, sign * start));
     const glm::vec2 e = SquareBoundary(Rotate(d0, sign * (start + sweep)));
-    const glm::vec2 mid = sweep > quarter * 0.5f ? SquareBoundary(Rotate(d0, sign * (start + quarter * 0.5f))) : e;
+    const glm::vec2 mid =
+        sweep > quarter * 0.5f ? SquareBoundary(Rotate(d0, sign * (start + quarter * 0.5f))) : e;
     out.push_back(vertexAt({0.f, 0.f}));
     out.push_back(vertexAt(a));
     out.push_back(vertexAt(mid));

@@ -8,7 +8,9 @@
 
 namespace tr::ui {
 namespace {
-int Index(Axis a) { return a == Axis::Horizontal ? 0 : 1; }
+int Index(Axis a) {
+  return a == Axis::Horizontal ? 0 : 1;
+}
 
 // Children get top-left anchors; pos is the distance of the child's edge from the own
 // rectangle's left (or top) edge.
@@ -90,7 +92,8 @@ void LayoutGroup::ArrangeAxis(Axis axis, const std::vector<RectTransform*>& chil
   const bool expand = axis == Axis::Horizontal ? childForceExpandWidth : childForceExpandHeight;
   const bool along = (axis == Axis::Vertical) == isVertical;
   const float padStart = static_cast<float>(axis == Axis::Horizontal ? padding.left : padding.top);
-  const float padSum = static_cast<float>(axis == Axis::Horizontal ? padding.horizontal() : padding.vertical());
+  const float padSum =
+      static_cast<float>(axis == Axis::Horizontal ? padding.horizontal() : padding.vertical());
   const int anchor = static_cast<int>(childAlignment);
   const float alignment = (axis == Axis::Horizontal ? anchor % 3 : anchor / 3) * 0.5f;
   auto startOffset = [&](float required) { return padStart + (size - padSum - required) * alignment; };
@@ -125,10 +128,12 @@ void LayoutGroup::ArrangeAxis(Axis axis, const std::vector<RectTransform*>& chil
   }
   // Between the minimum and the preferred sizes when the space is short.
   float minMaxLerp = 0.f;
-  if (total.min != total.preferred) minMaxLerp = std::clamp((size - total.min) / (total.preferred - total.min), 0.f, 1.f);
+  if (total.min != total.preferred)
+    minMaxLerp = std::clamp((size - total.min) / (total.preferred - total.min), 0.f, 1.f);
   for (RectTransform* child : children) {
     const LayoutSizes s = ChildSizes(*child, axis, control, expand);
-    const float childSize = s.min + (std::max(s.min, s.preferred) - s.min) * minMaxLerp + s.flexible * flexMultiplier;
+    const float childSize =
+        s.min + (std::max(s.min, s.preferred) - s.min) * minMaxLerp + s.flexible * flexMultiplier;
     if (control) {
       child->anchorMin = child->anchorMax = glm::vec2(0.f, 1.f);
       child->SetSizeWithCurrentAnchors(axis, childSize);

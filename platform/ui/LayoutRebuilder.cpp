@@ -20,8 +20,7 @@ void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform& rect) {
   rect.Sync();
   const Transform& t = o.transform();
   for (int i = 0; i < t.childCount(); ++i)
-    if (auto* child = FirstOf<RectTransform>(t.GetChild(i)->object()))
-      ForceRebuildLayoutImmediate(*child);
+    if (auto* child = FirstOf<RectTransform>(t.GetChild(i)->object())) ForceRebuildLayoutImmediate(*child);
 }
 
 LayoutSizes LayoutRebuilder::SizesOf(RectTransform& rect, Axis axis) {

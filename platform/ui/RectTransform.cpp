@@ -111,7 +111,8 @@ Rect RectTransform::ScreenRect() {
 bool RectTransform::ScreenPointToLocalPoint(glm::vec2 screenPoint, glm::vec2& local) {
   const glm::mat4 m = LocalToScreenMatrix();
   // UI objects lie in their parent's z = 0 plane; the 2D part of the matrix decides.
-  const glm::mat3 m2(glm::vec3(m[0].x, m[0].y, 0.f), glm::vec3(m[1].x, m[1].y, 0.f), glm::vec3(m[3].x, m[3].y, 1.f));
+  const glm::mat3 m2(glm::vec3(m[0].x, m[0].y, 0.f), glm::vec3(m[1].x, m[1].y, 0.f),
+                     glm::vec3(m[3].x, m[3].y, 1.f));
   if (std::abs(glm::determinant(m2)) < 1e-12f) return false;
   local = glm::vec2(glm::inverse(m2) * glm::vec3(screenPoint, 1.f));
   return true;

@@ -44,7 +44,9 @@ class ScrollRect : public Component,
   void SetNormalizedPosition(glm::vec2 p);
   float horizontalNormalizedPosition() { return normalizedPosition().x; }
   float verticalNormalizedPosition() { return normalizedPosition().y; }
-  void SetHorizontalNormalizedPosition(float v) { SetNormalizedPosition(glm::vec2(v, normalizedPosition().y)); }
+  void SetHorizontalNormalizedPosition(float v) {
+    SetNormalizedPosition(glm::vec2(v, normalizedPosition().y));
+  }
   void SetVerticalNormalizedPosition(float v) { SetNormalizedPosition(glm::vec2(normalizedPosition().x, v)); }
   void StopMovement() { velocity = glm::vec2(0.f); }
   bool dragging() const { return isDragging; }

@@ -13,8 +13,12 @@ RectTransform* Scrollbar::Track() const {
   return GetComponent<RectTransform>();
 }
 
-void Scrollbar::SetValue(float v) { Set(v, true); }
-void Scrollbar::SetValueWithoutNotify(float v) { Set(v, false); }
+void Scrollbar::SetValue(float v) {
+  Set(v, true);
+}
+void Scrollbar::SetValueWithoutNotify(float v) {
+  Set(v, false);
+}
 
 void Scrollbar::SetSize(float s) {
   currentSize = std::clamp(s, 0.f, 1.f);

@@ -10,7 +10,9 @@
 
 namespace tr::ui {
 
-bool Selectable::IsInteractable() const { return interactable && CanvasGroup::GroupsAllowInteraction(object()); }
+bool Selectable::IsInteractable() const {
+  return interactable && CanvasGroup::GroupsAllowInteraction(object());
+}
 
 Selectable::SelectionState Selectable::currentState() const {
   if (!IsInteractable()) return SelectionState::Disabled;
@@ -19,7 +21,9 @@ Selectable::SelectionState Selectable::currentState() const {
   return SelectionState::Normal;
 }
 
-Image* Selectable::image() const { return dynamic_cast<Image*>(targetGraphic.Get()); }
+Image* Selectable::image() const {
+  return dynamic_cast<Image*>(targetGraphic.Get());
+}
 
 void Selectable::OnPointerDown(const PointerEventData& e) {
   if (e.button != InputButton::Left) return;
@@ -58,7 +62,8 @@ void Selectable::OnDisable() {
   // Leave the graphic as authored.
   if (Graphic* g = targetGraphic.Get()) {
     if (transition == Transition::ColorTint) g->crossFadeColor = Color(1.f);
-    if (auto* img = dynamic_cast<Image*>(g); img && transition == Transition::SpriteSwap) img->overrideSprite.reset();
+    if (auto* img = dynamic_cast<Image*>(g); img && transition == Transition::SpriteSwap)
+      img->overrideSprite.reset();
   }
   shownOnce = false;
 }
@@ -71,7 +76,8 @@ void Selectable::ApplyState(bool instant) {
   Graphic* g = targetGraphic.Get();
   if (!g) return;
   switch (transition) {
-    case Transition::None: break;
+    case Transition::None:
+      break;
     case Transition::ColorTint: {
       Color target = colors.normalColor;
       if (state == SelectionState::Highlighted) target = colors.highlightedColor;

@@ -5,7 +5,9 @@
 
 namespace tr::ui {
 namespace {
-bool IsDataAsset(const std::string& path) { return path.size() > 5 && path.ends_with(".json"); }
+bool IsDataAsset(const std::string& path) {
+  return path.size() > 5 && path.ends_with(".json");
+}
 
 std::shared_ptr<Texture> TextureAt(const std::string& path, std::string& error) {
   if (!IsDataAsset(path)) return Texture::Load(path);

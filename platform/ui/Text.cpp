@@ -45,7 +45,9 @@ void Text::PopulateMesh(std::vector<UIVertex>& out, const Rect& rect) {
   for (const auto& v : data.vertices) out.push_back({v.position + origin, v.uv, v.color});
 }
 
-float Text::preferredWidth() { return TextLayout::PreferredWidth(text, Settings(rectTransform()->rect().size())); }
+float Text::preferredWidth() {
+  return TextLayout::PreferredWidth(text, Settings(rectTransform()->rect().size()));
+}
 
 float Text::preferredHeight() {
   TextMeshData data;

@@ -7,6 +7,6 @@
 // Authored names of text and layout alignments.
 template <>
 struct tr::EnumNames<tr::TextAnchor> {
-  static constexpr std::array names{"UpperLeft",  "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
-                                    "MiddleRight", "LowerLeft",  "LowerCenter", "LowerRight"};
+  static constexpr std::array names{"UpperLeft",   "UpperCenter", "UpperRight",  "MiddleLeft", "MiddleCenter",
+                                    "MiddleRight", "LowerLeft",   "LowerCenter", "LowerRight"};
 };

@@ -10,7 +10,9 @@ namespace pixels {
 inline int failures = 0;
 
 // Coordinates are given from the top left, as an image viewer shows them.
-inline tr::Color At(const tr::Image& img, int x, int yFromTop) { return img.Pixel(x, img.height - 1 - yFromTop); }
+inline tr::Color At(const tr::Image& img, int x, int yFromTop) {
+  return img.Pixel(x, img.height - 1 - yFromTop);
+}
 
 inline void Expect(bool ok, const std::string& what, tr::Color c) {
   std::printf("%s %-48s (%.2f, %.2f, %.2f)\n", ok ? "ok  " : "FAIL", what.c_str(), c.r, c.g, c.b);
@@ -44,6 +46,8 @@ inline int Load(int argc, char** argv, const char* program, tr::Image& img) {
   return 0;
 }
 
-inline bool White(tr::Color c) { return c.r > 0.85f && c.g > 0.85f && c.b > 0.85f; }
+inline bool White(tr::Color c) {
+  return c.r > 0.85f && c.g > 0.85f && c.b > 0.85f;
+}
 
 }  // namespace pixels

@@ -23,8 +23,10 @@ int main(int argc, char** argv) {
   const int title = Count(img, 80, 45, 390, 88, white);
   Expect(title > 300, "title text drawn (" + std::to_string(title) + " white pixels)", At(img, 100, 66));
   const int chinese = Count(img, 120, 175, 235, 205, white);
-  Expect(chinese > 60, "Chinese text drawn (" + std::to_string(chinese) + " white pixels)", At(img, 150, 190));
+  Expect(chinese > 60, "Chinese text drawn (" + std::to_string(chinese) + " white pixels)",
+         At(img, 150, 190));
   const int russian = Count(img, 140, 140, 360, 170, white);
-  Expect(russian > 60, "Russian text drawn (" + std::to_string(russian) + " white pixels)", At(img, 150, 155));
+  Expect(russian > 60, "Russian text drawn (" + std::to_string(russian) + " white pixels)",
+         At(img, 150, 155));
   return pixels::failures == 0 ? 0 : 1;
 }

@@ -21,9 +21,11 @@ int main(int argc, char** argv) {
   const tr::Color shot = At(img, 1140, 580);
   Expect(shot.r > 0.6f && shot.g < 0.35f, "the red SHOT button", shot);
   const int ammo = Count(img, 1090, 25, 1240, 85, pixels::White);
-  Expect(ammo > 300, "the practice magazine's count (" + std::to_string(ammo) + " white pixels)", At(img, 1170, 55));
+  Expect(ammo > 300, "the practice magazine's count (" + std::to_string(ammo) + " white pixels)",
+         At(img, 1170, 55));
   auto gold = [](tr::Color c) { return c.r > 0.75f && c.g > 0.6f && c.b < 0.5f; };
   const int dials = Count(img, 33, 533, 320, 680, gold);
-  Expect(dials > 800, "the trigger and hammer dials (" + std::to_string(dials) + " gold pixels)", At(img, 100, 590));
+  Expect(dials > 800, "the trigger and hammer dials (" + std::to_string(dials) + " gold pixels)",
+         At(img, 100, 590));
   return pixels::failures == 0 ? 0 : 1;
 }

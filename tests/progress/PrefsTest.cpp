@@ -21,8 +21,20 @@ TEST(VPreferences, StartUpLoadsWritesBackAndKeepsCameraAndLightApart) {
   const StartCase cases[] = {
       {"first run", {}, true, true, false, true, 0},
       {"camera on, light off", {{"CameraEnabled", 1}, {"LightEnabled", 0}}, true, true, true, false, 1},
-      {"both stored on: the light wins", {{"CameraEnabled", 1}, {"LightEnabled", 1}}, true, true, false, true, 0},
-      {"a flag of 2 reads as on", {{"SoundEnabled", 2}, {"VibrationEnabled", 0}}, true, false, false, true, 0},
+      {"both stored on: the light wins",
+       {{"CameraEnabled", 1}, {"LightEnabled", 1}},
+       true,
+       true,
+       false,
+       true,
+       0},
+      {"a flag of 2 reads as on",
+       {{"SoundEnabled", 2}, {"VibrationEnabled", 0}},
+       true,
+       false,
+       false,
+       true,
+       0},
   };
   for (const auto& c : cases) {
     GameHarness h;

@@ -79,13 +79,14 @@ TEST_F(SettingsSceneTest, ListPagesRightAndItsItemsPublishTheirIds) {
   RecordClicks();
   auto* step = On<tenring::ScrollStepWithButton>("Content");
   EXPECT_FALSE(step->leftBtn->interactable);  // at the left edge
-  ClickAt({-110, -60});                        // the second item
-  ClickAt({520, -60});                         // page right
+  ClickAt({-110, -60});                       // the second item
+  ClickAt({520, -60});                        // page right
   h.StepSeconds(0.4);
   EXPECT_NEAR(step->rect->anchoredPosition().x, -890.0001f, 1e-3f);
   EXPECT_TRUE(step->leftBtn->interactable);
   ClickAt({-110, -60});  // now the sixth item is there
-  EXPECT_EQ(published, (std::vector<std::pair<std::string, int>>{{"settings_item", 1}, {"settings_item", 5}}));
+  EXPECT_EQ(published,
+            (std::vector<std::pair<std::string, int>>{{"settings_item", 1}, {"settings_item", 5}}));
 }
 
 TEST_F(SettingsSceneTest, PanelSlidesOutAndBackByState) {

@@ -14,8 +14,8 @@
 #include "tests/progress/WidgetFixture.h"
 
 namespace {
-using tenring::test::CanvasScene;
 using tenring::VTextValue;
+using tenring::test::CanvasScene;
 
 class SmallWidgetsTest : public tenring::test::WidgetTest {};
 
@@ -26,9 +26,9 @@ TEST_F(SmallWidgetsTest, ValueTextFormats) {
     F format;
     const char* text;
   };
-  for (const Case& c : {Case{2.6f, F::i, "3"}, Case{2.5f, F::i, "3"}, Case{-2.5f, F::i, "-3"}, Case{-0.4f, F::i, "0"},
-                        Case{2.6f, F::f, "2.60"}, Case{1234.5f, F::f, "1234.50"}, Case{2.6f, F::s, "2.6"},
-                        Case{100.f, F::s, "100"}, Case{1e7f, F::s, "1E+07"}})
+  for (const Case& c : {Case{2.6f, F::i, "3"}, Case{2.5f, F::i, "3"}, Case{-2.5f, F::i, "-3"},
+                        Case{-0.4f, F::i, "0"}, Case{2.6f, F::f, "2.60"}, Case{1234.5f, F::f, "1234.50"},
+                        Case{2.6f, F::s, "2.6"}, Case{100.f, F::s, "100"}, Case{1e7f, F::s, "1E+07"}})
     EXPECT_EQ(VTextValue::Format(c.v, c.format), c.text) << c.v << " format " << static_cast<int>(c.format);
 }
 
@@ -70,8 +70,9 @@ TEST_F(SmallWidgetsTest, ValueTextDisabledAndEnabledAgainKeepsFollowing) {
 std::string PagedList(const std::string& extra = "") {
   std::string items;
   for (int i = 0; i < 12; ++i)
-    items += std::string(i ? "," : "") + R"({"name": "I)" + std::to_string(i) +
-             R"(", "components": [{"type": "RectTransform", "fields": {"sizeDelta": [200, 180]}}, {"type": "Image"}]})";
+    items +=
+        std::string(i ? "," : "") + R"({"name": "I)" + std::to_string(i) +
+        R"(", "components": [{"type": "RectTransform", "fields": {"sizeDelta": [200, 180]}}, {"type": "Image"}]})";
   return CanvasScene(R"({"id": "scroll", "name": "Scroll", "components": [
       {"type": "RectTransform", "fields": {"sizeDelta": [880, 200]}}, {"type": "Image"}, {"type": "RectMask2D"},
       {"type": "ScrollRect", "fields": {"content": {"ref": "content"}, "vertical": false, "movementType": "Unrestricted",
@@ -82,7 +83,8 @@ std::string PagedList(const std::string& extra = "") {
        "childForceExpandWidth": false, "childControlHeight": false}},
       {"type": "ContentSizeFitter", "fields": {"horizontalFit": "PreferredSize"}},
       {"type": "ScrollStepWithButton", "fields": {"scrollRect": {"ref": "scroll"}, "leftBtn": {"ref": "left"},
-       "rightBtn": {"ref": "right"}, "itemSize": 200)" + extra + R"(}}], "children": [)" + items + R"(]}]},
+       "rightBtn": {"ref": "right"}, "itemSize": 200)" +
+                     extra + R"(}}], "children": [)" + items + R"(]}]},
     {"id": "left", "name": "Left", "components": [{"type": "RectTransform", "fields": {"anchoredPosition": [-600, 0]}},
       {"type": "Image"}, {"type": "Button"}]},
     {"id": "right", "name": "Right", "components": [{"type": "RectTransform", "fields": {"anchoredPosition": [600, 0]}},
@@ -147,7 +149,8 @@ TEST_F(SmallWidgetsTest, ItemFindsItsSubElementsByNameAndNamesWhatIsMissing) {
   EXPECT_EQ(item->GetImage("self"), item->GetComponent<tr::ui::Image>());
   EXPECT_NE(item->GetText("Title"), nullptr);  // inactive children count
   EXPECT_EQ(item->GetText("self"), nullptr);
-  EXPECT_TRUE(h.log().Contains("Не найден <color=#ffff44>Text</color> у объекта <color=#ff4444><b>self</b></color>"));
+  EXPECT_TRUE(
+      h.log().Contains("Не найден <color=#ffff44>Text</color> у объекта <color=#ff4444><b>self</b></color>"));
   EXPECT_EQ(item->GetRect("Title"), nullptr);  // rectangles were not collected
   EXPECT_TRUE(h.log().Contains("Не найден <color=#ffff44>RectTransform</color> у объекта"));
   EXPECT_EQ(item->GetBtn("Nope"), nullptr);

@@ -17,7 +17,8 @@ class VButtonTest : public tenring::test::WidgetTest {};
 std::string ImageButton(const std::string& fields, bool withAnimator = false) {
   std::string components = R"({"type": "RectTransform", "fields": {"sizeDelta": [200, 100]}},
       {"type": "Image", "fields": {"color": [0.2, 0.1, 0.3, 0.5]}},
-      {"type": "VButton", "fields": )" + fields + "}";
+      {"type": "VButton", "fields": )" +
+                           fields + "}";
   if (withAnimator) components += R"(, {"type": "VUIAnimator", "fields": {"nameAnimator": "b"}})";
   return CanvasScene(R"({"name": "Btn", "components": [)" + components + "]}");
 }
@@ -51,7 +52,8 @@ TEST_F(VButtonTest, PlainClickPublishesNameAndIdOnceForEverySubscriber) {
 }
 
 TEST_F(VButtonTest, ButtonWithoutImageIsClickedThroughItsButton) {
-  Load(CanvasScene(R"({"name": "Plain", "components": [{"type": "RectTransform", "fields": {"sizeDelta": [200, 100]}},
+  Load(CanvasScene(
+      R"({"name": "Plain", "components": [{"type": "RectTransform", "fields": {"sizeDelta": [200, 100]}},
       {"type": "RawImage"}, {"type": "Button"}, {"type": "VButton", "fields": {"nameObject": "plain", "id": 2,
       "isAutoChangeState": true}}]})"));
   RecordClicks();
@@ -105,7 +107,8 @@ TEST_F(VButtonTest, StateSoundPlaysTheTapSoundForAnEmptyEntryAndNothingForADash)
   for (const char* sound : {"\"\"", "\"-\""}) {
     Load(ImageButton(std::string(R"({"nameObject": "s", "soundNames": [)") + sound + "]}"));
     ClickAt({0, 0});
-    EXPECT_EQ(tenring::VSound::IsPlaying(tenring::VSound::TAP_CLIP_NAME), std::string(sound) == "\"\"") << sound;
+    EXPECT_EQ(tenring::VSound::IsPlaying(tenring::VSound::TAP_CLIP_NAME), std::string(sound) == "\"\"")
+        << sound;
   }
 }
 

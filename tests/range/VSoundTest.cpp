@@ -15,8 +15,9 @@ class VSoundTest : public ::testing::Test {
  protected:
   void SetUp() override {
     for (const char* name : {"click", "shot", "fon", "keep", "a", "b", "c", "d"})
-      tr::AudioClip::Register(std::string("sound/") + name,
-                              tr::AudioClip::FromSamples(name, std::vector<std::int16_t>(22050, 1000), 1, 44100));
+      tr::AudioClip::Register(
+          std::string("sound/") + name,
+          tr::AudioClip::FromSamples(name, std::vector<std::int16_t>(22050, 1000), 1, 44100));
   }
   void TearDown() override { tr::AudioClip::ClearCache(); }
   int ObjectsNamed(const std::string& name) {

@@ -74,10 +74,13 @@ Scene* EngineHarness::LoadSceneJson(std::string_view json, std::string* error) {
   }
   const std::string name = j.is_object() ? j.value("name", std::string("test")) : "test";
   return eng->LoadSceneNow(
-      name, [&](Scene&) { return Templates::BuildSceneFromJson(j, "test scene"); }, LoadSceneMode::Single, error);
+      name, [&](Scene&) { return Templates::BuildSceneFromJson(j, "test scene"); }, LoadSceneMode::Single,
+      error);
 }
 
-void EngineHarness::Step(int frames) { eng->StepFrames(frames); }
+void EngineHarness::Step(int frames) {
+  eng->StepFrames(frames);
+}
 
 void EngineHarness::StepSeconds(double seconds) {
   Step(static_cast<int>(std::ceil(seconds / eng->Config().fixedDeltaTime - 1e-9)));
@@ -110,14 +113,22 @@ void EngineHarness::Click(int id, glm::vec2 p, bool touch) {
   Step();
 }
 
-void EngineHarness::KeyDown(Key key) { in->QueueKey(key, true); }
-void EngineHarness::KeyUp(Key key) { in->QueueKey(key, false); }
+void EngineHarness::KeyDown(Key key) {
+  in->QueueKey(key, true);
+}
+void EngineHarness::KeyUp(Key key) {
+  in->QueueKey(key, false);
+}
 void EngineHarness::TapKey(Key key) {
   KeyDown(key);
   KeyUp(key);
 }
 
-void EngineHarness::Seed(std::uint64_t seed) { Random::Seed(seed); }
-void EngineHarness::ScriptRandom(std::initializer_list<float> units) { Random::Script(units); }
+void EngineHarness::Seed(std::uint64_t seed) {
+  Random::Seed(seed);
+}
+void EngineHarness::ScriptRandom(std::initializer_list<float> units) {
+  Random::Script(units);
+}
 
 }  // namespace tr::test

@@ -7,9 +7,9 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/audio/AudioDevice.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/audio/AudioDevice.h"
 #include "platform/input/Input.h"
 #include "platform/store/PrefsStore.h"
 

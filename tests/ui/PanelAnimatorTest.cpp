@@ -45,7 +45,8 @@ TEST_F(PanelAnimatorTest, SetStateMovesEveryAnimatorOfTheNameInactiveOnesInclude
   EXPECT_NEAR(a->rectTrans->anchoredPosition().x, 1000.f, 1e-3f);
   EXPECT_FALSE(a->object().activeSelf());  // an invisible state hides it once there
   EXPECT_NEAR(b->rectTrans->anchoredPosition().y, 500.f, 1e-3f);
-  EXPECT_NEAR(On<VUIAnimator>("Menu")->rectTrans->anchoredPosition().x, 5.f, 1e-3f);  // its own first state only
+  EXPECT_NEAR(On<VUIAnimator>("Menu")->rectTrans->anchoredPosition().x, 5.f,
+              1e-3f);  // its own first state only
 
   // Back: the hidden one is shown again and slides home.
   VUIAnimator::SetState("shop", 0);
@@ -177,8 +178,8 @@ TEST_F(PanelAnimatorTest, TransparentPixelsLetThePointerThroughForSimpleAndSlice
     published.clear();
     ClickAt(c.point - glm::vec2(150.f));
     ASSERT_EQ(published.size(), 1u);
-    EXPECT_EQ(published[0].first, c.hit) << "type " << static_cast<int>(c.type) << " at " << c.point.x << ","
-                                         << c.point.y;
+    EXPECT_EQ(published[0].first, c.hit)
+        << "type " << static_cast<int>(c.type) << " at " << c.point.x << "," << c.point.y;
   }
 }
 
@@ -186,7 +187,8 @@ TEST_F(PanelAnimatorTest, UnreadableMaskIsReportedAndTheFilterRemovesItself) {
   Load(SHAPED);
   RecordClicks();
   auto* img = On<tr::ui::Image>("Shaped");
-  img->sprite = tr::Sprite::Create(std::make_shared<tr::Texture>(tr::Image(), "gpu-only"), glm::vec4(0, 0, 30, 30));
+  img->sprite =
+      tr::Sprite::Create(std::make_shared<tr::Texture>(tr::Image(), "gpu-only"), glm::vec4(0, 0, 30, 30));
   ClickAt({0, 0});
   EXPECT_TRUE(h.log().Contains(std::string(tenring::CustomShapeButton::NOT_READABLE) + "\n"));
   EXPECT_EQ(img->GetComponent<tenring::CustomShapeButton>(), nullptr);

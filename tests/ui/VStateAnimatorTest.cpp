@@ -49,11 +49,14 @@ TEST_F(VStateAnimatorTest, PosesBlendBetweenNeighboursAndOutOfRangeValuesChangeN
   };
   // Each case starts from pose 0.5's blend so that "changes nothing" is visible.
   const Case cases[] = {
-      {0.f, {0, 0, 0}, 0.f, 1.f},           {1.f, {2, 0, 0}, 40.f, 1.f}, {1.5f, {3, 1, 0}, 60.f, 2.f},
-      {1.75f, {3.5f, 1.5f, 0}, 70.f, 2.5f}, {2.f, {1, 0, 0}, 20.f, 1.f},  // the last pose number: nothing
-                                                                          // moves
-      {7.f, {1, 0, 0}, 20.f, 1.f},                                        // past the last pose
-      {-0.5f, {1, 0, 0}, 20.f, 1.f},                                      // below the first
+      {0.f, {0, 0, 0}, 0.f, 1.f},
+      {1.f, {2, 0, 0}, 40.f, 1.f},
+      {1.5f, {3, 1, 0}, 60.f, 2.f},
+      {1.75f, {3.5f, 1.5f, 0}, 70.f, 2.5f},
+      {2.f, {1, 0, 0}, 20.f, 1.f},    // the last pose number: nothing
+                                      // moves
+      {7.f, {1, 0, 0}, 20.f, 1.f},    // past the last pose
+      {-0.5f, {1, 0, 0}, 20.f, 1.f},  // below the first
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.value);

@@ -338,7 +338,9 @@ TEST(WeaponContent, WeaponsWithoutBothLaserSlotsOfTheirKindAreRejected) {
     tenring::test::GameHarness h;
     const std::string type = std::string(c.name) == "long gun with pistol lasers" ? "smg" : "pistol";
     const std::string scene = R"({"objects": [{"name": "Broken", "components": [{"type": "Weapon", "fields": {
-        "typeWeapon": ")" + type + R"(", "partsList": )" + c.slots + R"(}}], "children": [{"name": "b", "id": "b"}]}]})";
+        "typeWeapon": ")" + type +
+                              R"(", "partsList": )" + c.slots +
+                              R"(}}], "children": [{"name": "b", "id": "b"}]}]})";
     std::string error;
     EXPECT_EQ(h.LoadSceneJson(scene, &error), nullptr);
     EXPECT_NE(error.find(c.error), std::string::npos) << error;

@@ -12,6 +12,7 @@
 #include "platform/rx/FrameSources.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Screen.h"
+#include "progress/GameBase.h"
 #include "progress/Setting.h"
 #include "progress/VTextValue.h"
 #include "quests/QuestManager.h"
@@ -19,7 +20,6 @@
 #include "tests/support/GameHarness.h"
 #include "ui/VAnimatorEvent.h"
 #include "ui/VStateAnimator.h"
-#include "progress/GameBase.h"
 #include "weapon/GameMode.h"
 
 namespace tenring::test {
@@ -27,14 +27,16 @@ namespace tenring::test {
 // Replaces every "$key" in text.
 inline std::string Fill(std::string text, const std::map<std::string, std::string>& values) {
   for (const auto& [key, value] : values)
-    for (size_t at = text.find("$" + key); at != std::string::npos; at = text.find("$" + key, at + value.size()))
+    for (size_t at = text.find("$" + key); at != std::string::npos;
+         at = text.find("$" + key, at + value.size()))
       text.replace(at, key.size() + 1, value);
   return text;
 }
 
 // A weapon object for the fixture scene: both laser slots of its kind, the extended magazine, a
 // silencer and a scope, a magazine with a mesh, a shell port, a flash and a smoke preset.
-inline std::string WeaponJson(int index, const char* type, int ammo, int ammoPlus, float timeShot, bool hammer) {
+inline std::string WeaponJson(int index, const char* type, int ammo, int ammoPlus, float timeShot,
+                              bool hammer) {
   const int laser = std::string(type) == "pistol" ? 0 : 2;
   return Fill(R"({"name": "Weapon $i", "id": "wp$i", "components": [{"type": "Weapon", "fields": {
       "ammo": $ammo, "ammoPlus": $plus, "timeShot": $time, "typeWeapon": "$type", "isHammer": $hammer,
@@ -134,8 +136,9 @@ class WeaponTest : public ::testing::Test {
       {"name": "Touch pad weapon", "id": "tpw", "components": [{"type": "TouchPadWeapon"}]},
       {"name": "Bench", "position": [0, -1, 0], "components": [{"type": "BoxCollider", "fields": {"size": [20, 0.2, 20]}}]},
       {"name": "Holder", "id": "holder", "children": [)") +
-                              WeaponJson(0, "pistol", 7, 10, 0.2f, true) + "," + WeaponJson(1, "smg", 5, 9, 0.1f, false) +
-                              "," + WeaponJson(2, "rifl", 4, 6, 0.15f, false) + "," +
+                              WeaponJson(0, "pistol", 7, 10, 0.2f, true) + "," +
+                              WeaponJson(1, "smg", 5, 9, 0.1f, false) + "," +
+                              WeaponJson(2, "rifl", 4, 6, 0.15f, false) + "," +
                               WeaponJson(3, "smg", 5, 9, 0.1f, false) + R"(]},
       {"name": "Game", "components": [{"type": "GameMode", "fields": {
         "touchPadWeapon": {"ref": "tpw"}, "mainWeaponTrans": {"ref": "holder"},
@@ -153,9 +156,8 @@ class WeaponTest : public ::testing::Test {
     h.Step();
     game = GameMode::Instance();
     ASSERT_NE(game, nullptr);
-    quests = QuestManager::reported().Subscribe([this](const QuestManager::Report& r) {
-      reports.push_back(r);
-    });
+    quests =
+        QuestManager::reported().Subscribe([this](const QuestManager::Report& r) { reports.push_back(r); });
     offers = VAdsPopup::offered().Subscribe([this](const VAdsPopup::Offer& o) { offered.push_back(o); });
   }
   void TearDown() override {
@@ -177,7 +179,8 @@ class WeaponTest : public ::testing::Test {
     game->SetStart();
   }
   void Fit(std::vector<int> catalogueIndices) {
-    Setting::Instance()->ds.partEquipLis[GameBase::Shared()->choose].numEquipPart = std::move(catalogueIndices);
+    Setting::Instance()->ds.partEquipLis[GameBase::Shared()->choose].numEquipPart =
+        std::move(catalogueIndices);
     game->EquipParts();
   }
   void FireMode() {

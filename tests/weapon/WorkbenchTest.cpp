@@ -1,7 +1,7 @@
 // The shipped workbench: every one of the eight weapons fires through its own animation, runs
 // dry, clicks and reloads step by step.
-#include "platform/physics/Rigidbody.h"
 #include "platform/input/Input.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/RectTransform.h"
 #include "progress/VButton.h"
@@ -45,9 +45,8 @@ TEST(Workbench, EveryWeaponFiresRunsDryAndReloadsThroughItsAnimation) {
     // Pull until the practice magazine is empty and one more pull clicks.
     SoundLog sounds;
     int shells = 0, pulls = 0;
-    auto countShells = VAnimatorEvent::eventAnima().Subscribe([&](const std::string& e) {
-      shells += e == "shell";
-    });
+    auto countShells =
+        VAnimatorEvent::eventAnima().Subscribe([&](const std::string& e) { shells += e == "shell"; });
     while (sounds.Count("atch_mag_empty") == 0 && pulls < 200) {
       game->PressShot();
       for (int f = 0; f < 20; ++f) {
@@ -76,7 +75,8 @@ TEST(Workbench, EveryWeaponFiresRunsDryAndReloadsThroughItsAnimation) {
     EXPECT_TRUE(game->isCanReload().Value()) << "the reload clip sends \"reload\"";
     EXPECT_EQ(game->ammoFake.Value(), w.ammo);
     const std::string prefix = kinds[index];
-    for (const char* step : {"_magout", "_magin", "_slider"}) EXPECT_EQ(sounds.Count(prefix + step), 1) << step;
+    for (const char* step : {"_magout", "_magin", "_slider"})
+      EXPECT_EQ(sounds.Count(prefix + step), 1) << step;
     countShells.Dispose();  // the stream outlives this weapon's counters
   }
 }

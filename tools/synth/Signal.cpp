@@ -7,7 +7,9 @@
 namespace tr::synth {
 namespace {
 constexpr double TAU = 2.0 * std::numbers::pi;
-size_t ToIndex(double seconds) { return static_cast<size_t>(std::max(0.0, seconds) * Signal::RATE); }
+size_t ToIndex(double seconds) {
+  return static_cast<size_t>(std::max(0.0, seconds) * Signal::RATE);
+}
 }  // namespace
 
 double Envelope::Gain(double t) const {
@@ -40,7 +42,8 @@ Signal& Signal::AddTone(double f0, double f1, double glide, float amplitude, dou
 
 Signal& Signal::Add(const Signal& other, double start, float gain) {
   const size_t from = ToIndex(start);
-  for (size_t i = 0; i < other.data.size() && from + i < data.size(); ++i) data[from + i] += gain * other.data[i];
+  for (size_t i = 0; i < other.data.size() && from + i < data.size(); ++i)
+    data[from + i] += gain * other.data[i];
   return *this;
 }
 

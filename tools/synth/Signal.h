@@ -48,10 +48,10 @@ class Signal {
   // Adds another signal from `start` seconds, scaled by gain.
   Signal& Add(const Signal& other, double start, float gain);
 
-  Signal& LowPass(double hz);   // one pole, 6 dB per octave
-  Signal& HighPass(double hz);  // one pole
+  Signal& LowPass(double hz);             // one pole, 6 dB per octave
+  Signal& HighPass(double hz);            // one pole
   Signal& BandPass(double hz, double q);  // two-pole resonator (constant peak gain)
-  Signal& Drive(float amount);  // soft saturation: louder body, rounded peaks
+  Signal& Drive(float amount);            // soft saturation: louder body, rounded peaks
   // Slow swelling of the level: gain 1 - depth/2 * (1 - cos) at `hz`.
   Signal& Tremolo(double hz, float depth);
   Signal& Normalise(float peak);

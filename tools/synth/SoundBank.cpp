@@ -36,16 +36,31 @@ Signal Gunshot(Noise& n, const Shot& s) {
 }
 
 Shot Pistol(Noise& n) {
-  return {0.6, n.Range(2500, 3500), n.Range(2200, 3000), n.Range(0.025, 0.035), n.Range(140, 170),
-          n.Range(0.12, 0.16), 2.5f};
+  return {0.6,
+          n.Range(2500, 3500),
+          n.Range(2200, 3000),
+          n.Range(0.025, 0.035),
+          n.Range(140, 170),
+          n.Range(0.12, 0.16),
+          2.5f};
 }
 Shot Smg(Noise& n) {
-  return {0.45, n.Range(3000, 4000), n.Range(2600, 3400), n.Range(0.018, 0.024), n.Range(160, 190),
-          n.Range(0.08, 0.11), 2.f};
+  return {0.45,
+          n.Range(3000, 4000),
+          n.Range(2600, 3400),
+          n.Range(0.018, 0.024),
+          n.Range(160, 190),
+          n.Range(0.08, 0.11),
+          2.f};
 }
 Shot Rifle(Noise& n) {
-  return {0.9, n.Range(1800, 2600), n.Range(1600, 2200), n.Range(0.04, 0.055), n.Range(110, 130),
-          n.Range(0.2, 0.28), 3.f};
+  return {0.9,
+          n.Range(1800, 2600),
+          n.Range(1600, 2200),
+          n.Range(0.04, 0.055),
+          n.Range(110, 130),
+          n.Range(0.2, 0.28),
+          3.f};
 }
 
 // A silenced shot: the blast is muffled, the action's clack is what remains.
@@ -100,9 +115,9 @@ Signal MagIn(Noise& n, Action a) {
 
 Signal Slider(Noise& n, Action a) {
   Signal s(0.5);
-  Tick(s, n, 0.0, 2000 / a.pitch, 2.0, 0.7f);         // pulled back
+  Tick(s, n, 0.0, 2000 / a.pitch, 2.0, 0.7f);  // pulled back
   Scrape(s, n, 0.005, 0.12, 2400 / a.pitch, 0.35f);
-  Tick(s, n, 0.2, 2800 / a.pitch, 3.0, 1.f, 0.008);    // released, slams home
+  Tick(s, n, 0.2, 2800 / a.pitch, 3.0, 1.f, 0.008);  // released, slams home
   Tick(s, n, 0.203, 1100 / a.pitch, 1.8, 0.9f, 0.03);
   s.AddTone(300 / a.pitch, 170 / a.pitch, 0.04, 0.2f, 0.2, {0.001, 0.05});
   return s.Normalise(0.85f).FadeOut(0.04);

@@ -1,33 +1,47 @@
 #pragma once
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <memory>
 #include <string_view>
 #include <vector>
-#include <glm/glm.hpp>
-#include "platform/core/Fields.h"     // tr::Color
+#include "platform/core/Fields.h"  // tr::Color
 #include "platform/render/Texture.h"
 namespace tr {
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAnchor {
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight
+};
 struct TextSettings {
-  float fontSize = 32.f;            // pixels
+  float fontSize = 32.f;  // pixels
   Color color{1.f};
   TextAnchor alignment = TextAnchor::UpperLeft;
-  float lineSpacing = 1.f;          // multiple of the font's line height
-  bool wrap = true;                 // wrap at rectSize.x
+  float lineSpacing = 1.f;  // multiple of the font's line height
+  bool wrap = true;         // wrap at rectSize.x
   bool richText = true;
   bool bold = false, italic = false;
-  glm::vec2 rectSize{100.f, 100.f}; // the layout box, pixels
+  glm::vec2 rectSize{100.f, 100.f};  // the layout box, pixels
 };
-struct TextVertex { glm::vec2 position{0.f}; glm::vec2 uv{0.f}; Color color{1.f}; };
+struct TextVertex {
+  glm::vec2 position{0.f};
+  glm::vec2 uv{0.f};
+  Color color{1.f};
+};
 // Exactly 4 vertices per character (Unicode code point) of the text string, markup characters
 // included as degenerate quads, so vertex 4k..4k+3 belong to character k (bottom-left,
 // bottom-right, top-right, top-left). Positions are relative to the layout box's bottom-left corner.
 struct TextMeshData {
   std::vector<TextVertex> vertices;
-  std::shared_ptr<Texture> atlas;   // coverage in alpha; RGB white
-  glm::vec2 preferredSize{0.f};     // the laid-out text's width and height
+  std::shared_ptr<Texture> atlas;  // coverage in alpha; RGB white
+  glm::vec2 preferredSize{0.f};    // the laid-out text's width and height
   int lineCount = 0;
-  int characterCount = 0;           // code points of the string
+  int characterCount = 0;  // code points of the string
   // The atlas generation the UVs were computed for; when TextLayout::AtlasGeneration() differs
   // the atlas grew or was cleared and the text must be laid out again.
   std::uint64_t atlasGeneration = 0;

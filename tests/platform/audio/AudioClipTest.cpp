@@ -18,8 +18,8 @@
 #include "tests/platform/audio/AudioFixture.h"
 
 namespace {
-using tr::AudioClip;
 using tr::Assets;
+using tr::AudioClip;
 using tr::test::AudioFixture;
 using tr::test::TempDir;
 
@@ -85,7 +85,8 @@ TEST_F(ClipLoading, ReadsWavAndOggByResourcePath) {
   ASSERT_NE(quad, nullptr);
   EXPECT_EQ(quad->channels(), 1);
   EXPECT_EQ(quad->Samples().front(), 250);
-  EXPECT_TRUE(log.Lines().size() == 1 && log.Contains("sound is off")) << "loading logged more than the device";
+  EXPECT_TRUE(log.Lines().size() == 1 && log.Contains("sound is off"))
+      << "loading logged more than the device";
 }
 
 TEST_F(ClipLoading, AMissingOrUnreadableClipLogsItsPathOnceAndPlaysNothing) {
@@ -134,7 +135,8 @@ TEST_F(ClipLoading, AuthoredSourceLoadsItsClipAndPlaysOnAwake) {
           {"clip": "sound/nowhere", "playOnAwake": true}}]}]})";
   std::string error;
   auto* scene = engine->LoadSceneNow(
-      "authored", [&](tr::Scene&) { return tr::Templates::BuildSceneFromJson(nlohmann::json::parse(json), "authored"); },
+      "authored",
+      [&](tr::Scene&) { return tr::Templates::BuildSceneFromJson(nlohmann::json::parse(json), "authored"); },
       tr::LoadSceneMode::Single, &error);
   ASSERT_NE(scene, nullptr) << error;
 
@@ -169,7 +171,8 @@ TEST(ClipFromSamples, ChecksItsShape) {
   for (const Bad& b : {Bad{3, 2, 44100}, Bad{4, 0, 44100}, Bad{6, 3, 44100}, Bad{4, 1, 0}}) {
     SCOPED_TRACE(std::to_string(b.samples) + " samples, " + std::to_string(b.channels) + " channels, " +
                  std::to_string(b.frequency) + " Hz");
-    EXPECT_EQ(AudioClip::FromSamples("bad", std::vector<std::int16_t>(b.samples), b.channels, b.frequency), nullptr);
+    EXPECT_EQ(AudioClip::FromSamples("bad", std::vector<std::int16_t>(b.samples), b.channels, b.frequency),
+              nullptr);
   }
   EXPECT_EQ(log.Count("audio clip \"bad\""), 4);
   tr::Log::SetStderr(true);
@@ -202,14 +205,26 @@ TEST(GeneratedRoot, IsConsultedOnlyForWhatTheMainRootLacks) {
 
 // Every clip name the game asks for.
 const char* const GAME_CLIPS[] = {
-    "click", "back", "choose", "but_buy", "quest_complete", "fon",
-    "atch_mag_empty", "atch_mount_01", "atch_mount_02",
-    "wp_01_shot", "wp_02_shot", "wp_03_shot", "wp_04_shot", "wp_05_shot", "wp_06_shot", "wp_07_shot", "wp_08_shot",
-    "pist_silencer", "smg_silencer", "rif_silencer",
-    "pist_magout", "pist_magin", "pist_slider", "smg_magout", "smg_magin", "smg_slider",
-    "rif_magout", "rif_magin", "rif_slider",
-    "impact_01", "impact_02", "impact_03", "impact_glass_02", "impact_glass_03",
-    "impact_metal_01", "impact_metal_02", "impact_metal_03", "impact_wood_01", "impact_wood_02", "impact_wood_03",
+    "click",           "back",
+    "choose",          "but_buy",
+    "quest_complete",  "fon",
+    "atch_mag_empty",  "atch_mount_01",
+    "atch_mount_02",   "wp_01_shot",
+    "wp_02_shot",      "wp_03_shot",
+    "wp_04_shot",      "wp_05_shot",
+    "wp_06_shot",      "wp_07_shot",
+    "wp_08_shot",      "pist_silencer",
+    "smg_silencer",    "rif_silencer",
+    "pist_magout",     "pist_magin",
+    "pist_slider",     "smg_magout",
+    "smg_magin",       "smg_slider",
+    "rif_magout",      "rif_magin",
+    "rif_slider",      "impact_01",
+    "impact_02",       "impact_03",
+    "impact_glass_02", "impact_glass_03",
+    "impact_metal_01", "impact_metal_02",
+    "impact_metal_03", "impact_wood_01",
+    "impact_wood_02",  "impact_wood_03",
 };
 
 class GeneratedClips : public AudioFixture {

@@ -102,7 +102,8 @@ TEST_F(RealDevice, AShortClipEndsByItself) {
   source->Play();
   EXPECT_TRUE(source->isPlaying());
   // The device mixes in real time: give it up to two seconds to finish 20 ms.
-  for (int i = 0; i < 200 && source->isPlaying(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  for (int i = 0; i < 200 && source->isPlaying(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   EXPECT_FALSE(source->isPlaying());
   EXPECT_EQ(StateOf(*source), AL_STOPPED);
 }

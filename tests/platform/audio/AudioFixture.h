@@ -39,7 +39,8 @@ class AudioFixture : public ::testing::Test {
   // A clip of silence: 1000 frames per second, so lengths are exact.
   static std::shared_ptr<AudioClip> Blank(double seconds, std::string name = "blank") {
     return AudioClip::FromSamples(std::move(name),
-                                  std::vector<std::int16_t>(static_cast<size_t>(std::lround(seconds * 1000))), 1, 1000);
+                                  std::vector<std::int16_t>(static_cast<size_t>(std::lround(seconds * 1000))),
+                                  1, 1000);
   }
   AudioSource* Speaker(std::shared_ptr<AudioClip> clip, std::string name = "speaker") {
     auto* source = CreateObject(std::move(name))->AddComponent<AudioSource>();

@@ -49,8 +49,9 @@ TEST_P(SourceEnds, AtTheClipLengthOverItsPitchUnlessLooping) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pitches, SourceEnds,
-                         ::testing::Values(EndCase{1.f, false, 32}, EndCase{2.f, false, 16}, EndCase{0.5f, false, 64},
-                                           EndCase{1.f, true, -1}, EndCase{3.f, true, -1}));
+                         ::testing::Values(EndCase{1.f, false, 32}, EndCase{2.f, false, 16},
+                                           EndCase{0.5f, false, 64}, EndCase{1.f, true, -1},
+                                           EndCase{3.f, true, -1}));
 
 TEST_F(SilentSource, PauseHoldsThePositionAndUnPauseGoesOnFromIt) {
   auto* source = Speaker(Blank(0.5));
@@ -189,10 +190,18 @@ TEST_P(SourceRemoved, StopsItAndLeavesTheDeviceSafe) {
   source->Play();
   Step(4);
   switch (GetParam()) {
-    case Removal::DisableComponent: source->SetEnabled(false); break;
-    case Removal::DeactivateObject: source->object().SetActive(false); break;
-    case Removal::DeactivateParent: parent->SetActive(false); break;
-    case Removal::DestroyObject: tr::Destroy(&source->object()); break;
+    case Removal::DisableComponent:
+      source->SetEnabled(false);
+      break;
+    case Removal::DeactivateObject:
+      source->object().SetActive(false);
+      break;
+    case Removal::DeactivateParent:
+      parent->SetActive(false);
+      break;
+    case Removal::DestroyObject:
+      tr::Destroy(&source->object());
+      break;
   }
   Step();
   if (GetParam() != Removal::DestroyObject) {

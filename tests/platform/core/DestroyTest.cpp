@@ -37,7 +37,7 @@ TEST_F(DestroyTest, DelayedDestroyHappensAtTheEndOfTheFrameTheDelayHasPassed) {
   };
   // 1/16 s frames add up exactly, so the boundary cases are exact.
   const std::vector<Case> cases = {
-      {"no delay", 1.f, 0.f, 1},        {"exactly four frames", 1.f, 0.25f, 4},
+      {"no delay", 1.f, 0.f, 1},         {"exactly four frames", 1.f, 0.25f, 4},
       {"between frames", 1.f, 0.26f, 5}, {"half time scale", 0.5f, 0.25f, 8},
       {"negative delay", 1.f, -3.f, 1},  {"time stopped", 0.f, 0.25f, 0},
   };
@@ -110,12 +110,37 @@ TEST_F(DestroyTest, RepeatedAndNestedDestroysAreHarmless) {
     std::function<void(Object* parent, Object* child)> destroy;
   };
   const std::vector<Case> cases = {
-      {"DestroyNow twice", [](Object* p, Object*) { DestroyNow(p); DestroyNow(p); }},
-      {"Destroy twice", [](Object* p, Object*) { Destroy(p); Destroy(p); }},
-      {"parent then child, deferred", [](Object* p, Object* c) { Destroy(p); Destroy(c); }},
-      {"child then parent, deferred", [](Object* p, Object* c) { Destroy(c); Destroy(p); }},
-      {"child of a destroyed parent", [](Object* p, Object* c) { DestroyNow(p); DestroyNow(c); Destroy(c); }},
-      {"deferred, then at once", [](Object* p, Object*) { Destroy(p); DestroyNow(p); }},
+      {"DestroyNow twice",
+       [](Object* p, Object*) {
+         DestroyNow(p);
+         DestroyNow(p);
+       }},
+      {"Destroy twice",
+       [](Object* p, Object*) {
+         Destroy(p);
+         Destroy(p);
+       }},
+      {"parent then child, deferred",
+       [](Object* p, Object* c) {
+         Destroy(p);
+         Destroy(c);
+       }},
+      {"child then parent, deferred",
+       [](Object* p, Object* c) {
+         Destroy(c);
+         Destroy(p);
+       }},
+      {"child of a destroyed parent",
+       [](Object* p, Object* c) {
+         DestroyNow(p);
+         DestroyNow(c);
+         Destroy(c);
+       }},
+      {"deferred, then at once",
+       [](Object* p, Object*) {
+         Destroy(p);
+         DestroyNow(p);
+       }},
       {"component of a destroyed object",
        [](Object* p, Object* c) {
          Component* pc = p->GetComponent<Recorder>();
@@ -146,7 +171,8 @@ TEST_F(DestroyTest, RepeatedAndNestedDestroysAreHarmless) {
     EXPECT_FALSE(p);
     EXPECT_FALSE(ch);
     auto count = [&](const std::string& line) { return std::count(hooks.begin(), hooks.end(), line); };
-    for (const char* line : {"P.OnDisable", "P.OnDestroy", "C.OnDisable", "C.OnDestroy"}) EXPECT_EQ(count(line), 1) << line;
+    for (const char* line : {"P.OnDisable", "P.OnDestroy", "C.OnDisable", "C.OnDestroy"})
+      EXPECT_EQ(count(line), 1) << line;
   }
 }
 

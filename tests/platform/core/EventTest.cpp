@@ -41,15 +41,20 @@ TEST(EventTest, ChangesDuringAnInvokeFollowTheRules) {
     Calls first, second;
   };
   const std::vector<Case> cases = {
-      {"disconnect a later handler", [](Event<>&, Event<>::Connection& b, Event<>::Connection&, Calls&) { b.Disconnect(); },
-       {"a", "c"}, {"a", "c"}},
+      {"disconnect a later handler",
+       [](Event<>&, Event<>::Connection& b, Event<>::Connection&, Calls&) { b.Disconnect(); },
+       {"a", "c"},
+       {"a", "c"}},
       {"connect a new handler: not called by this invoke",
        [](Event<>& e, Event<>::Connection&, Event<>::Connection&, Calls& calls) {
          e.Connect([&calls] { calls.push_back("new"); });
        },
-       {"a", "b", "c"}, {"a", "b", "c", "new"}},  // the one added by the second invoke waits too
-      {"clear everything", [](Event<>& e, Event<>::Connection&, Event<>::Connection&, Calls&) { e.Clear(); },
-       {"a"}, {}},
+       {"a", "b", "c"},
+       {"a", "b", "c", "new"}},  // the one added by the second invoke waits too
+      {"clear everything",
+       [](Event<>& e, Event<>::Connection&, Event<>::Connection&, Calls&) { e.Clear(); },
+       {"a"},
+       {}},
       {"raise again from inside (depth first)",
        [](Event<>& e, Event<>::Connection&, Event<>::Connection&, Calls& calls) {
          static int depth = 0;
@@ -60,7 +65,8 @@ TEST(EventTest, ChangesDuringAnInvokeFollowTheRules) {
          calls.push_back(")");
          --depth;
        },
-       {"a", "(", "a", "b", "c", ")", "b", "c"}, {"a", "(", "a", "b", "c", ")", "b", "c"}},
+       {"a", "(", "a", "b", "c", ")", "b", "c"},
+       {"a", "(", "a", "b", "c", ")", "b", "c"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -100,8 +100,8 @@ TEST_F(FindByNameTest, FindFollowsPathsOfDirectChildren) {
     Object* expected;
   };
   const std::vector<Case> cases = {
-      {"Arm", arm},        {"Arm/Hand/Finger", finger}, {"Leg/Foot", foot},      {"Hand", nullptr},
-      {"", nullptr},       {"Arm/Nope", nullptr},       {"Root", nullptr},       {"Arm//Hand", nullptr},
+      {"Arm", arm},       {"Arm/Hand/Finger", finger}, {"Leg/Foot", foot}, {"Hand", nullptr},
+      {"", nullptr},      {"Arm/Nope", nullptr},       {"Root", nullptr},  {"Arm//Hand", nullptr},
       {"Arm/Hand", hand},
   };
   for (const auto& c : cases) {
@@ -125,8 +125,8 @@ TEST_F(FindByNameTest, FindDeepIsDepthFirstAndCanSkipInactive) {
     Object* expected;
   };
   const std::vector<Case> cases = {
-      {"Twin", true, deepTwin}, {"Foot", true, foot},     {"Foot", false, nullptr},
-      {"Leg", false, nullptr},  {"Root", true, nullptr},  {"Arm", false, arm},
+      {"Twin", true, deepTwin}, {"Foot", true, foot},    {"Foot", false, nullptr},
+      {"Leg", false, nullptr},  {"Root", true, nullptr}, {"Arm", false, arm},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.name) + (c.includeInactive ? " incl. inactive" : " active only"));

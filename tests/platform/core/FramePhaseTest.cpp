@@ -32,9 +32,9 @@ TEST(FramePhases, OneFrameRunsEachPhaseInItsPlace) {
   tr::rx::EveryUpdate().Subscribe([] { order.push_back("timers"); }).AddTo(c);
   tr::rx::EveryAfterUpdate().Subscribe([] { order.push_back("after"); }).AddTo(c);
   float v = 0.f;
-  tr::tweens::Float(*c, [&] { return v; }, [&](float x) { v = x; }, 1.f, 10.f).OnUpdate([] {
-    order.push_back("tween");
-  });
+  tr::tweens::Float(
+      *c, [&] { return v; }, [&](float x) { v = x; }, 1.f, 10.f)
+      .OnUpdate([] { order.push_back("tween"); });
   engine.Step();  // the first frame starts the component; measure the second
   order.clear();
   engine.Step();

@@ -69,12 +69,16 @@ TEST_F(LifecycleTest, ActivationCascadesParentFirstAndCreatesOnlyOnce) {
        [&] { p->SetActive(true); },
        {"P.OnCreate", "P.OnEnable", "Off.OnCreate", "C.OnCreate", "C.OnEnable", "G.OnCreate", "G.OnEnable"}},
       {"deactivate the root", [&] { p->SetActive(false); }, {"P.OnDisable", "C.OnDisable", "G.OnDisable"}},
-      {"reactivate: no second OnCreate", [&] { p->SetActive(true); }, {"P.OnEnable", "C.OnEnable", "G.OnEnable"}},
+      {"reactivate: no second OnCreate",
+       [&] { p->SetActive(true); },
+       {"P.OnEnable", "C.OnEnable", "G.OnEnable"}},
       {"setting the same flag again does nothing", [&] { p->SetActive(true); }, {}},
       {"deactivate a middle child", [&] { c->SetActive(false); }, {"C.OnDisable", "G.OnDisable"}},
       {"root off while the child is already off", [&] { p->SetActive(false); }, {"P.OnDisable"}},
       {"child on under an inactive root", [&] { c->SetActive(true); }, {}},
-      {"root on brings the child back", [&] { p->SetActive(true); }, {"P.OnEnable", "C.OnEnable", "G.OnEnable"}},
+      {"root on brings the child back",
+       [&] { p->SetActive(true); },
+       {"P.OnEnable", "C.OnEnable", "G.OnEnable"}},
       {"enable the disabled component", [&] { off->SetEnabled(true); }, {"Off.OnEnable"}},
       {"disable it again", [&] { off->SetEnabled(false); }, {"Off.OnDisable"}},
       {"toggling a component of an inactive object calls nothing",
@@ -124,7 +128,8 @@ TEST_F(LifecycleTest, ComponentEnabledDuringUpdateStartsNextFrame) {
     Rec(Make("New"));
   };
   Step();
-  EXPECT_EQ(Take(), (Lines{"A.OnUpdate", "Early.OnEnable", "New.OnCreate", "New.OnEnable", "A.OnLateUpdate"}));
+  EXPECT_EQ(Take(),
+            (Lines{"A.OnUpdate", "Early.OnEnable", "New.OnCreate", "New.OnEnable", "A.OnLateUpdate"}));
   Step();
   EXPECT_EQ(Take(), (Lines{"Early.OnStart", "New.OnStart", "Early.OnUpdate", "A.OnUpdate", "New.OnUpdate",
                            "Early.OnLateUpdate", "A.OnLateUpdate", "New.OnLateUpdate"}));
@@ -171,8 +176,8 @@ TEST_F(LifecycleTest, StartEnablingAnotherComponentStartsItInTheSamePhase) {
   };
   Take();
   Step();
-  EXPECT_EQ(Take(), (Lines{"A.OnStart", "B.OnEnable", "B.OnStart", "B.OnUpdate", "A.OnUpdate", "B.OnLateUpdate",
-                           "A.OnLateUpdate"}));
+  EXPECT_EQ(Take(), (Lines{"A.OnStart", "B.OnEnable", "B.OnStart", "B.OnUpdate", "A.OnUpdate",
+                           "B.OnLateUpdate", "A.OnLateUpdate"}));
 }
 
 TEST_F(LifecycleTest, UpdatesRunInCreationOrderAndSkipWhatIsOff) {

@@ -34,11 +34,13 @@ TEST_F(RandomTest, ScriptedUnitsMapOntoBothBoundsOfAFloatDraw) {
     float min, max, u, expected;
   };
   const std::vector<Case> cases = {
-      {0.f, 1.f, 0.f, 0.f},      {0.f, 1.f, 1.f, 1.f},         {0.1f, 0.3f, 1.f, 0.3f},
-      {0.1f, 0.3f, 0.f, 0.1f},   {-2.f, 6.f, 0.5f, 2.f},       {0.7f, 0.9f, 1.f, 0.9f},
-      {-0.3f, 0.7f, 1.f, 0.7f},  {1e6f, 1e6f + 64, 1.f, 1e6f + 64}, {5.f, 5.f, 0.7f, 5.f},
-      {0.f, 1.f, 1.5f, 1.f},     {0.f, 1.f, -0.5f, 0.f},  // script values are clamped to [0, 1]
-      {3.f, 1.f, 1.f, 1.f},      // reversed bounds: u = 1 still gives max
+      {0.f, 1.f, 0.f, 0.f},     {0.f, 1.f, 1.f, 1.f},
+      {0.1f, 0.3f, 1.f, 0.3f},  {0.1f, 0.3f, 0.f, 0.1f},
+      {-2.f, 6.f, 0.5f, 2.f},   {0.7f, 0.9f, 1.f, 0.9f},
+      {-0.3f, 0.7f, 1.f, 0.7f}, {1e6f, 1e6f + 64, 1.f, 1e6f + 64},
+      {5.f, 5.f, 0.7f, 5.f},    {0.f, 1.f, 1.5f, 1.f},
+      {0.f, 1.f, -0.5f, 0.f},  // script values are clamped to [0, 1]
+      {3.f, 1.f, 1.f, 1.f},    // reversed bounds: u = 1 still gives max
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.min) + ".." + std::to_string(c.max) + " u=" + std::to_string(c.u));
@@ -59,8 +61,8 @@ TEST_F(RandomTest, IntegerDrawsStayBelowTheUpperBound) {
     int expected;
   };
   const std::vector<Case> cases = {
-      {0, 10, 0.f, 0},   {0, 10, 1.f, 9},     {0, 10, 0.999f, 9}, {0, 10, 0.5f, 5},  {-3, 3, 1.f, 2},
-      {-3, 3, 0.f, -3},  {7, 8, 1.f, 7},      {4, 4, 1.f, 4},     {9, 2, 0.5f, 9},
+      {0, 10, 0.f, 0},  {0, 10, 1.f, 9}, {0, 10, 0.999f, 9}, {0, 10, 0.5f, 5}, {-3, 3, 1.f, 2},
+      {-3, 3, 0.f, -3}, {7, 8, 1.f, 7},  {4, 4, 1.f, 4},     {9, 2, 0.5f, 9},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.min) + ".." + std::to_string(c.max) + " u=" + std::to_string(c.u));

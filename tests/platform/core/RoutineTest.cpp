@@ -8,7 +8,9 @@
 namespace tr::test {
 namespace {
 
-void Note(const std::string& line) { Journal().push_back(line); }
+void Note(const std::string& line) {
+  Journal().push_back(line);
+}
 
 Routine Frames(std::string name, int frames) {
   Note(name + ".begin");
@@ -63,8 +65,8 @@ TEST_F(RoutineTest, RunsAtOnceToItsFirstWaitThenInTheRoutinePhase) {
   EXPECT_TRUE(h.IsRunning());
   Step();
   Step();
-  EXPECT_EQ(Take(), (Lines{"r.begin", "started",                                   //
-                           "H.OnUpdate", "r.resumed", "H.OnLateUpdate",            //
+  EXPECT_EQ(Take(), (Lines{"r.begin", "started",                         //
+                           "H.OnUpdate", "r.resumed", "H.OnLateUpdate",  //
                            "H.OnUpdate", "r.resumed", "r.end", "H.OnLateUpdate"}));
   EXPECT_FALSE(h.IsRunning());
   EXPECT_EQ(engine->Routines().RunningCount(), 0u);
@@ -97,13 +99,16 @@ TEST_F(RoutineTest, TimedAndFrameWaitsResumeInTheRightFrame) {
   // 1/16 s frames add up exactly.
   const std::vector<Case> cases = {
       {"next frame", 1.f, [](auto* f) { return ResumeFrame(NextFrame{}, f); }, 1},
-      {"zero seconds is still the next frame", 1.f, [](auto* f) { return ResumeFrame(WaitSeconds{0}, f); }, 1},
+      {"zero seconds is still the next frame", 1.f, [](auto* f) { return ResumeFrame(WaitSeconds{0}, f); },
+       1},
       {"a quarter second", 1.f, [](auto* f) { return ResumeFrame(WaitSeconds{0.25f}, f); }, 4},
       {"between frames", 1.f, [](auto* f) { return ResumeFrame(WaitSeconds{0.27f}, f); }, 5},
       {"half time scale", 0.5f, [](auto* f) { return ResumeFrame(WaitSeconds{0.25f}, f); }, 8},
       {"time stopped", 0.f, [](auto* f) { return ResumeFrame(WaitSeconds{0.25f}, f); }, -1},
-      {"real time runs while stopped", 0.f, [](auto* f) { return ResumeFrame(WaitSecondsRealtime{0.25f}, f); }, 4},
-      {"real time ignores the scale", 0.5f, [](auto* f) { return ResumeFrame(WaitSecondsRealtime{0.25f}, f); }, 4},
+      {"real time runs while stopped", 0.f,
+       [](auto* f) { return ResumeFrame(WaitSecondsRealtime{0.25f}, f); }, 4},
+      {"real time ignores the scale", 0.5f,
+       [](auto* f) { return ResumeFrame(WaitSecondsRealtime{0.25f}, f); }, 4},
       {"three frames", 0.f, [](auto* f) { return ResumeFrame(WaitFrames{3}, f); }, 3},
       {"frames are at least one", 1.f, [](auto* f) { return ResumeFrame(WaitFrames{0}, f); }, 1},
   };
@@ -208,7 +213,8 @@ TEST_F(RoutineTest, WaysARoutineEnds) {
       {"StopRoutine", [](RoutineTest& t, RoutineHandle& h) { t.rec->StopRoutine(h); }, true},
       {"StopAllRoutines", [](RoutineTest& t, RoutineHandle&) { t.rec->StopAllRoutines(); }, true},
       {"component destroyed", [](RoutineTest& t, RoutineHandle&) { DestroyNow(t.rec); }, true},
-      {"component destroyed at the end of the frame", [](RoutineTest& t, RoutineHandle&) { Destroy(t.rec); }, true},
+      {"component destroyed at the end of the frame", [](RoutineTest& t, RoutineHandle&) { Destroy(t.rec); },
+       true},
       {"object destroyed", [](RoutineTest& t, RoutineHandle&) { DestroyNow(t.host); }, true},
       {"object deactivated", [](RoutineTest& t, RoutineHandle&) { t.host->SetActive(false); }, true},
       {"parent deactivated",
@@ -218,7 +224,8 @@ TEST_F(RoutineTest, WaysARoutineEnds) {
          parent->SetActive(false);
        },
        true},
-      {"component disabled: it runs on", [](RoutineTest& t, RoutineHandle&) { t.rec->SetEnabled(false); }, false},
+      {"component disabled: it runs on", [](RoutineTest& t, RoutineHandle&) { t.rec->SetEnabled(false); },
+       false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

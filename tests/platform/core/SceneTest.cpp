@@ -48,8 +48,8 @@ TEST_F(SceneTest, SingleLoadCompletesAtTheEndOfTheFrameAndKeepsKeptObjects) {
   EXPECT_EQ(FindObject("Menu"), nullptr);
   EXPECT_EQ(Take(), Lines{});
   Step();
-  EXPECT_EQ(Take(), (Lines{"Old.OnUpdate", "Kept.OnUpdate", "Old.OnLateUpdate", "Kept.OnLateUpdate", "Old.OnDisable",
-                           "Old.OnDestroy", "Menu.OnCreate", "Menu.OnEnable"}));
+  EXPECT_EQ(Take(), (Lines{"Old.OnUpdate", "Kept.OnUpdate", "Old.OnLateUpdate", "Kept.OnLateUpdate",
+                           "Old.OnDisable", "Old.OnDestroy", "Menu.OnCreate", "Menu.OnEnable"}));
   EXPECT_TRUE(op->isDone());
   EXPECT_EQ(op->error(), "");
   EXPECT_EQ(SceneNames(), Lines{"Menu"});
@@ -60,7 +60,8 @@ TEST_F(SceneTest, SingleLoadCompletesAtTheEndOfTheFrameAndKeepsKeptObjects) {
   EXPECT_TRUE(engine->IsKeptAcrossLoads(kept));
   EXPECT_EQ(kept->scene(), engine->KeptScene());
   Step();
-  EXPECT_EQ(Take(), (Lines{"Menu.OnStart", "Kept.OnUpdate", "Menu.OnUpdate", "Kept.OnLateUpdate", "Menu.OnLateUpdate"}));
+  EXPECT_EQ(Take(), (Lines{"Menu.OnStart", "Kept.OnUpdate", "Menu.OnUpdate", "Kept.OnLateUpdate",
+                           "Menu.OnLateUpdate"}));
 
   // A second single load replaces Menu; kept objects live on.
   engine->LoadScene(1);
@@ -236,7 +237,8 @@ TEST_F(SceneTest, LoadSceneNowBuildsAndActivatesAtOnce) {
 
   QuietLog quiet;
   std::string error;
-  EXPECT_EQ(engine->LoadSceneNow("Bad", [](Scene&) { return std::string("no bench"); }, LoadSceneMode::Single, &error),
+  EXPECT_EQ(engine->LoadSceneNow(
+                "Bad", [](Scene&) { return std::string("no bench"); }, LoadSceneMode::Single, &error),
             nullptr);
   EXPECT_EQ(error, "no bench");
   EXPECT_EQ(engine->GetActiveScene(), scene);

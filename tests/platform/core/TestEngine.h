@@ -78,17 +78,21 @@ class EngineTest : public ::testing::Test {
   static Object* Make(std::string name, Object* parent = nullptr) {
     return CreateObject(std::move(name), parent ? &parent->transform() : nullptr);
   }
-  static Recorder* Rec(Object* o, std::string label = {}) { return o->AddComponent<Recorder>(std::move(label)); }
+  static Recorder* Rec(Object* o, std::string label = {}) {
+    return o->AddComponent<Recorder>(std::move(label));
+  }
 
   // Scenes by build index: each path builds with the function given for it (by default one root
   // object named after the scene, with a Recorder).
-  void UseScenes(std::vector<std::string> paths, std::map<std::string, std::function<std::string()>> builds = {}) {
+  void UseScenes(std::vector<std::string> paths,
+                 std::map<std::string, std::function<std::string()>> builds = {}) {
     engine->SetBuildList(std::move(paths));
-    engine->SetSceneBuilder([builds = std::move(builds)](Scene& scene, const std::string& path) -> std::string {
-      if (auto it = builds.find(path); it != builds.end()) return it->second();
-      Rec(CreateObject(scene.name()));
-      return {};
-    });
+    engine->SetSceneBuilder(
+        [builds = std::move(builds)](Scene& scene, const std::string& path) -> std::string {
+          if (auto it = builds.find(path); it != builds.end()) return it->second();
+          Rec(CreateObject(scene.name()));
+          return {};
+        });
   }
 
   std::unique_ptr<Engine> engine =

@@ -14,12 +14,9 @@ TEST_F(TimeTest, DeltaIsTheCappedRealDeltaTimesTheTimeScale) {
     float delta, unscaled;
   };
   const std::vector<Case> cases = {
-      {"a sixtieth", 1.0 / 60, 1.f, 1 / 60.f, 1 / 60.f},
-      {"slow motion", 1.0 / 60, 0.5f, 1 / 120.f, 1 / 60.f},
-      {"fast forward", 0.05, 2.f, 0.1f, 0.05f},
-      {"stopped", 1.0 / 60, 0.f, 0.f, 1 / 60.f},
-      {"a long stall is capped", 0.5, 1.f, 0.1f, 0.1f},
-      {"capped, then scaled", 0.5, 0.5f, 0.05f, 0.1f},
+      {"a sixtieth", 1.0 / 60, 1.f, 1 / 60.f, 1 / 60.f}, {"slow motion", 1.0 / 60, 0.5f, 1 / 120.f, 1 / 60.f},
+      {"fast forward", 0.05, 2.f, 0.1f, 0.05f},          {"stopped", 1.0 / 60, 0.f, 0.f, 1 / 60.f},
+      {"a long stall is capped", 0.5, 1.f, 0.1f, 0.1f},  {"capped, then scaled", 0.5, 0.5f, 0.05f, 0.1f},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

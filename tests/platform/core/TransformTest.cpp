@@ -85,9 +85,9 @@ TEST_F(TransformTest, EulerAnglesTurnTheAxesLeftHandedZThenXThenY) {
   };
   const std::vector<Case> cases = {
       {{0, 0, 0}, {0, 0, 1}, {1, 0, 0}, {0, 1, 0}},
-      {{0, 90, 0}, {1, 0, 0}, {0, 0, -1}, {0, 1, 0}},   // yaw right
-      {{90, 0, 0}, {0, -1, 0}, {1, 0, 0}, {0, 0, 1}},   // pitch down
-      {{0, 0, 90}, {0, 0, 1}, {0, 1, 0}, {-1, 0, 0}},   // roll left
+      {{0, 90, 0}, {1, 0, 0}, {0, 0, -1}, {0, 1, 0}},  // yaw right
+      {{90, 0, 0}, {0, -1, 0}, {1, 0, 0}, {0, 0, 1}},  // pitch down
+      {{0, 0, 90}, {0, 0, 1}, {0, 1, 0}, {-1, 0, 0}},  // roll left
       {{0, 180, 0}, {0, 0, -1}, {-1, 0, 0}, {0, 1, 0}},
       // Z first, then X, then Y: roll 90 then yaw 90 leaves right pointing up and up pointing forward.
       {{0, 90, 90}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}},
@@ -110,10 +110,10 @@ TEST_F(TransformTest, EulerAnglesReadBackInZeroTo360) {
     vec3 set, read;
   };
   const std::vector<Case> cases = {
-      {{0, 0, 0}, {0, 0, 0}},          {{10, 20, 30}, {10, 20, 30}},     {{-10, -20, -30}, {350, 340, 330}},
-      {{0, 370, 0}, {0, 10, 0}},       {{0, 359.99999f, 0}, {0, 0, 0}},  {{45, 200, 300}, {45, 200, 300}},
-      {{89, 10, 5}, {89, 10, 5}},      {{271, 33, 12}, {271, 33, 12}},   {{0, 0, 180}, {0, 0, 180}},
-      {{90, 30, 0}, {90, 30, 0}},      {{270, 30, 0}, {270, 30, 0}},
+      {{0, 0, 0}, {0, 0, 0}},     {{10, 20, 30}, {10, 20, 30}},    {{-10, -20, -30}, {350, 340, 330}},
+      {{0, 370, 0}, {0, 10, 0}},  {{0, 359.99999f, 0}, {0, 0, 0}}, {{45, 200, 300}, {45, 200, 300}},
+      {{89, 10, 5}, {89, 10, 5}}, {{271, 33, 12}, {271, 33, 12}},  {{0, 0, 180}, {0, 0, 180}},
+      {{90, 30, 0}, {90, 30, 0}}, {{270, 30, 0}, {270, 30, 0}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(glm::to_string(c.set));
@@ -215,9 +215,17 @@ TEST_F(TransformTest, PointsDirectionsAndVectorsConvertBothWays) {
   };
   const std::vector<Case> cases = {
       {"point", &Transform::TransformPoint, &Transform::InverseTransformPoint, {1, 0, 0}, {1, 2, 1}},
-      {"direction", &Transform::TransformDirection, &Transform::InverseTransformDirection, {1, 0, 0}, {0, 0, -1}},
+      {"direction",
+       &Transform::TransformDirection,
+       &Transform::InverseTransformDirection,
+       {1, 0, 0},
+       {0, 0, -1}},
       {"vector", &Transform::TransformVector, &Transform::InverseTransformVector, {1, 0, 0}, {0, 0, -2}},
-      {"point on an axis", &Transform::TransformPoint, &Transform::InverseTransformPoint, {0, 0, 1}, {3, 2, 3}},
+      {"point on an axis",
+       &Transform::TransformPoint,
+       &Transform::InverseTransformPoint,
+       {0, 0, 1},
+       {3, 2, 3}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

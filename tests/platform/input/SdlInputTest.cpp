@@ -118,7 +118,7 @@ TEST_F(SdlInputTest, FingersTakeTheLowestFreePointerIdAndBottomLeftPixels) {
 
   Finger(SDL_FINGERUP, 501, 0.25f, 0.25f);
   Finger(SDL_FINGERMOTION, 502, 0.5f, 0.5f);
-  Finger(SDL_FINGERDOWN, 503, 1.f, 0.f);  // takes id 0 again
+  Finger(SDL_FINGERDOWN, 503, 1.f, 0.f);      // takes id 0 again
   Finger(SDL_FINGERMOTION, 999, 0.1f, 0.1f);  // never seen landing: ignored
   engine->Step();
   EXPECT_EQ(Input::touchCount(), 2);
@@ -156,10 +156,10 @@ TEST_F(SdlInputTest, TheLeftStickDrivesTheAxesPastItsDeadZone) {
     float horizontal, vertical;
   };
   const Case cases[] = {
-      {6000, 0, 0.f, 0.f},           // inside the dead zone (0.2)
+      {6000, 0, 0.f, 0.f},  // inside the dead zone (0.2)
       {32767, 0, 1.f, 0.f},
-      {0, -32768, 0.f, 1.f},         // stick up is Vertical +1
-      {-16384, 0, -0.375f, 0.f},     // half way: (0.5 - 0.2) / 0.8
+      {0, -32768, 0.f, 1.f},      // stick up is Vertical +1
+      {-16384, 0, -0.375f, 0.f},  // half way: (0.5 - 0.2) / 0.8
   };
   for (const Case& c : cases) {
     Stick(SDL_CONTROLLER_AXIS_LEFTX, c.x);

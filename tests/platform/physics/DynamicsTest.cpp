@@ -160,8 +160,8 @@ TEST_F(DynamicsTest, BodyAddedAtRunTimeTakesOverTheCollider) {
   EXPECT_LT(piece->transform().position().y, 2.f - 0.1f) << "the piece falls";
   EXPECT_EQ(can->transform().position(), glm::vec3(0.f, 2.f, 0.f)) << "its parent does not";
   RaycastHit hit;
-  ASSERT_TRUE(Physics::Raycast(piece->transform().position() + glm::vec3(0.f, 0.f, -5.f), glm::vec3(0.f, 0.f, 1.f),
-                               10.f, hit));
+  ASSERT_TRUE(Physics::Raycast(piece->transform().position() + glm::vec3(0.f, 0.f, -5.f),
+                               glm::vec3(0.f, 0.f, 1.f), 10.f, hit));
   EXPECT_EQ(hit.collider.Get(), piece);
   EXPECT_EQ(hit.rigidbody(), body);
   EXPECT_EQ(hit.object()->tag(), "target");
@@ -217,7 +217,8 @@ TEST_F(DynamicsTest, RemovingTheBodyLeavesItsCollidersStatic) {
   Step(10);
   EXPECT_EQ(sphere->transform().position(), stopped);
   RaycastHit hit;
-  ASSERT_TRUE(Physics::Raycast(stopped + glm::vec3(0.f, 10.f, 0.f), glm::vec3(0.f, -1.f, 0.f), INFINITY, hit));
+  ASSERT_TRUE(
+      Physics::Raycast(stopped + glm::vec3(0.f, 10.f, 0.f), glm::vec3(0.f, -1.f, 0.f), INFINITY, hit));
   EXPECT_EQ(hit.collider.Get(), sphere);
 }
 

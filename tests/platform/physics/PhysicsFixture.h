@@ -31,19 +31,21 @@ class PhysicsTest : public ::testing::Test {
 
   void Step(int frames = 1) { engine->StepFrames(frames); }
 
-  static Object* Make(const std::string& name, const glm::vec3& position = glm::vec3(0.f), Object* parent = nullptr) {
+  static Object* Make(const std::string& name, const glm::vec3& position = glm::vec3(0.f),
+                      Object* parent = nullptr) {
     Object* o = CreateObject(name, parent ? &parent->transform() : nullptr);
     o->transform().SetPosition(position);
     return o;
   }
-  static BoxCollider* Box(const std::string& name, const glm::vec3& position, const glm::vec3& size = glm::vec3(1.f),
-                          Object* parent = nullptr) {
+  static BoxCollider* Box(const std::string& name, const glm::vec3& position,
+                          const glm::vec3& size = glm::vec3(1.f), Object* parent = nullptr) {
     auto* box = Make(name, position, parent)->AddComponent<BoxCollider>();
     box->SetSize(size);
     return box;
   }
   // A dynamic ball of radius 0.5 without gravity unless asked.
-  static Rigidbody* Ball(const std::string& name, const glm::vec3& position, float mass = 1.f, bool gravity = false) {
+  static Rigidbody* Ball(const std::string& name, const glm::vec3& position, float mass = 1.f,
+                         bool gravity = false) {
     Object* o = Make(name, position);
     o->AddComponent<SphereCollider>();
     auto* body = o->AddComponent<Rigidbody>();
@@ -52,7 +54,8 @@ class PhysicsTest : public ::testing::Test {
     return body;
   }
 
-  std::unique_ptr<Engine> engine = std::make_unique<Engine>(EngineConfig{.headless = true, .fixedDeltaTime = DT});
+  std::unique_ptr<Engine> engine =
+      std::make_unique<Engine>(EngineConfig{.headless = true, .fixedDeltaTime = DT});
   std::unique_ptr<PhysicsWorld> world = std::make_unique<PhysicsWorld>();
 };
 
@@ -64,7 +67,8 @@ struct QuietLogForTest {
   QuietLogForTest& operator=(const QuietLogForTest&) = delete;
 };
 
-inline void ExpectNear(const glm::vec3& actual, const glm::vec3& expected, float tolerance, const std::string& what = {}) {
+inline void ExpectNear(const glm::vec3& actual, const glm::vec3& expected, float tolerance,
+                       const std::string& what = {}) {
   EXPECT_NEAR(actual.x, expected.x, tolerance) << what;
   EXPECT_NEAR(actual.y, expected.y, tolerance) << what;
   EXPECT_NEAR(actual.z, expected.z, tolerance) << what;

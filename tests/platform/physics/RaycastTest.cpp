@@ -35,45 +35,113 @@ TEST_F(RaycastTest, FirstHitReportsPointNormalDistanceAndCollider) {
     glm::vec3 normal;
   };
   const Case cases[] = {
-      {"box", [](Object* o) { return o->AddComponent<BoxCollider>(); }, {0, 0, 10}, {}, {1, 1, 1}, 9.5f, {0, 0, -1}},
-      {"scaled box", [](Object* o) { return o->AddComponent<BoxCollider>(); }, {0, 0, 10}, {}, {1, 1, 4}, 8.f,
+      {"box",
+       [](Object* o) { return o->AddComponent<BoxCollider>(); },
+       {0, 0, 10},
+       {},
+       {1, 1, 1},
+       9.5f,
        {0, 0, -1}},
-      {"box with centre", [](Object* o) {
+      {"scaled box",
+       [](Object* o) { return o->AddComponent<BoxCollider>(); },
+       {0, 0, 10},
+       {},
+       {1, 1, 4},
+       8.f,
+       {0, 0, -1}},
+      {"box with centre",
+       [](Object* o) {
          auto* b = o->AddComponent<BoxCollider>();
          b->SetCenter({0.f, 0.f, -2.f});
          return b;
-       }, {0, 0, 10}, {}, {1, 1, 1}, 7.5f, {0, 0, -1}},
-      // Turned 30° about Y, the front face leans away: it meets the ray 0.5 / cos 30° before the centre.
-      {"turned box", [](Object* o) { return o->AddComponent<BoxCollider>(); }, {0.f, 0.f, 10.f}, {0, 30, 0},
-       {1, 1, 1}, 10.f - 0.5f / std::cos(glm::radians(30.f)), {-0.5f, 0.f, -std::cos(glm::radians(30.f))}},
-      {"sphere", [](Object* o) { return o->AddComponent<SphereCollider>(); }, {0, 0, 20}, {}, {1, 1, 1}, 19.5f,
+       },
+       {0, 0, 10},
+       {},
+       {1, 1, 1},
+       7.5f,
        {0, 0, -1}},
-      {"scaled sphere", [](Object* o) { return o->AddComponent<SphereCollider>(); }, {0, 0, 20}, {}, {1, 3, 1},
-       18.5f, {0, 0, -1}},
-      {"capsule along Z", [](Object* o) {
+      // Turned 30° about Y, the front face leans away: it meets the ray 0.5 / cos 30° before the centre.
+      {"turned box",
+       [](Object* o) { return o->AddComponent<BoxCollider>(); },
+       {0.f, 0.f, 10.f},
+       {0, 30, 0},
+       {1, 1, 1},
+       10.f - 0.5f / std::cos(glm::radians(30.f)),
+       {-0.5f, 0.f, -std::cos(glm::radians(30.f))}},
+      {"sphere",
+       [](Object* o) { return o->AddComponent<SphereCollider>(); },
+       {0, 0, 20},
+       {},
+       {1, 1, 1},
+       19.5f,
+       {0, 0, -1}},
+      {"scaled sphere",
+       [](Object* o) { return o->AddComponent<SphereCollider>(); },
+       {0, 0, 20},
+       {},
+       {1, 3, 1},
+       18.5f,
+       {0, 0, -1}},
+      {"capsule along Z",
+       [](Object* o) {
          auto* c = o->AddComponent<CapsuleCollider>();
          c->SetDirection(2);
          return c;
-       }, {0, 0, 10}, {}, {1, 1, 1}, 9.f, {0, 0, -1}},
-      {"upright capsule", [](Object* o) { return o->AddComponent<CapsuleCollider>(); }, {0, 0, 10}, {}, {1, 1, 1},
-       9.5f, {0, 0, -1}},
-      {"mesh", [](Object* o) {
+       },
+       {0, 0, 10},
+       {},
+       {1, 1, 1},
+       9.f,
+       {0, 0, -1}},
+      {"upright capsule",
+       [](Object* o) { return o->AddComponent<CapsuleCollider>(); },
+       {0, 0, 10},
+       {},
+       {1, 1, 1},
+       9.5f,
+       {0, 0, -1}},
+      {"mesh",
+       [](Object* o) {
          auto* m = o->AddComponent<MeshCollider>();
          Quad(m);
          return m;
-       }, {0, 0, 6}, {}, {1, 1, 1}, 6.f, {0, 0, -1}},
-      {"mesh seen from behind", [](Object* o) {
+       },
+       {0, 0, 6},
+       {},
+       {1, 1, 1},
+       6.f,
+       {0, 0, -1}},
+      {"mesh seen from behind",
+       [](Object* o) {
          auto* m = o->AddComponent<MeshCollider>();
          Quad(m);
          return m;
-       }, {0, 0, 6}, {0, 180, 0}, {1, 1, 1}, 6.f, {0, 0, -1}},
-      {"convex mesh", [](Object* o) {
+       },
+       {0, 0, 6},
+       {0, 180, 0},
+       {1, 1, 1},
+       6.f,
+       {0, 0, -1}},
+      {"convex mesh",
+       [](Object* o) {
          auto* m = o->AddComponent<MeshCollider>();
          m->SetConvex(true);  // a hull needs no triangles
-         m->SetMesh({{-1, -1, -1}, {1, -1, -1}, {1, 1, -1}, {-1, 1, -1}, {-1, -1, 1}, {1, -1, 1}, {1, 1, 1}, {-1, 1, 1}},
+         m->SetMesh({{-1, -1, -1},
+                     {1, -1, -1},
+                     {1, 1, -1},
+                     {-1, 1, -1},
+                     {-1, -1, 1},
+                     {1, -1, 1},
+                     {1, 1, 1},
+                     {-1, 1, 1}},
                     {});
          return m;
-       }, {0, 0, 6}, {}, {1, 1, 1}, 5.f, {0, 0, -1}},
+       },
+       {0, 0, 6},
+       {},
+       {1, 1, 1},
+       5.f,
+       {0, 0, -1}},
   };
   for (const auto& c : cases) {
     Object* o = Make("9", c.position);
@@ -153,8 +221,9 @@ TEST_F(RaycastTest, RaycastAllReportsEachColliderOnceNearestFirst) {
   Quad(FindObject("Quad")->GetComponent<MeshCollider>());
   // A closed mesh is crossed twice; it still counts once.
   auto* cube = Make("Cube", {0.f, 0.f, 15.f})->AddComponent<MeshCollider>();
-  cube->SetMesh({{-1, -1, -1}, {1, -1, -1}, {1, 1, -1}, {-1, 1, -1}, {-1, -1, 1}, {1, -1, 1}, {1, 1, 1}, {-1, 1, 1}},
-                {0, 1, 2, 0, 2, 3, 4, 6, 5, 4, 7, 6});
+  cube->SetMesh(
+      {{-1, -1, -1}, {1, -1, -1}, {1, 1, -1}, {-1, 1, -1}, {-1, -1, 1}, {1, -1, 1}, {1, 1, 1}, {-1, 1, 1}},
+      {0, 1, 2, 0, 2, 3, 4, 6, 5, 4, 7, 6});
   Box("Aside", {5.f, 0.f, 12.f});
 
   auto hits = Physics::RaycastAll(glm::vec3(0.f), FORWARD);
@@ -164,7 +233,8 @@ TEST_F(RaycastTest, RaycastAllReportsEachColliderOnceNearestFirst) {
   EXPECT_NEAR(hits[1].distance, 14.f, 1e-3f);
   EXPECT_NEAR(hits[2].distance, 20.f, 1e-3f);
   EXPECT_NEAR(hits[3].distance, 29.5f, 1e-3f);
-  EXPECT_EQ(Names(Physics::RaycastAll(glm::vec3(0.f), FORWARD, 16.f)), (std::vector<std::string>{"A", "Cube"}));
+  EXPECT_EQ(Names(Physics::RaycastAll(glm::vec3(0.f), FORWARD, 16.f)),
+            (std::vector<std::string>{"A", "Cube"}));
 }
 
 // How a can finds the shelf under it: every hit downwards, the first one tagged "Stand".
@@ -196,7 +266,8 @@ TEST_F(RaycastTest, DisabledCollidersAndInactiveObjectsAreNotHit) {
   Box("Held", {0.f, 0.f, 5.f}, glm::vec3(1.f), holder);
   RaycastHit hit;
   auto first = [&] {
-    return Physics::Raycast(glm::vec3(0.f), FORWARD, INFINITY, hit) ? hit.object()->name() : std::string("none");
+    return Physics::Raycast(glm::vec3(0.f), FORWARD, INFINITY, hit) ? hit.object()->name()
+                                                                    : std::string("none");
   };
   EXPECT_EQ(first(), "Held");
   holder->SetActive(false);

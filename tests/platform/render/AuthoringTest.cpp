@@ -34,8 +34,9 @@ TEST_F(AuthoringTest, RenderComponentsLoadFromAScene) {
       "bursts": [{"time": 0, "count": 8}], "blend": "Additive", "looping": false, "stopAction": "Disable",
       "startColor": "#FFCC66"}}]}]})");
   std::string error;
-  ASSERT_NE(engine->LoadSceneNow("t", [&](Scene&) { return Templates::BuildSceneFromJson(scene, "t.json"); },
-                                 LoadSceneMode::Single, &error),
+  ASSERT_NE(engine->LoadSceneNow(
+                "t", [&](Scene&) { return Templates::BuildSceneFromJson(scene, "t.json"); },
+                LoadSceneMode::Single, &error),
             nullptr)
       << error;
 

@@ -45,9 +45,9 @@ TEST_F(CameraTest, ProjectionIsLeftHandedWithAVerticalFieldOfView) {
     glm::vec3 screen;
   };
   const Case cases[] = {
-      {{0, 0, 10}, {640, 360, 10}},                         // straight ahead: the centre
-      {{0, top, 10}, {640, 720, 10}},                       // half the field of view up: the top edge
-      {{top * 1280.f / 720.f, 0, 10}, {1280, 360, 10}},     // +X is right
+      {{0, 0, 10}, {640, 360, 10}},                      // straight ahead: the centre
+      {{0, top, 10}, {640, 720, 10}},                    // half the field of view up: the top edge
+      {{top * 1280.f / 720.f, 0, 10}, {1280, 360, 10}},  // +X is right
       {{-top * 0.5f * 1280.f / 720.f, -top * 0.5f, 10}, {320, 180, 10}},
   };
   for (const Case& c : cases) ExpectNear(cam->WorldToScreenPoint(c.world), c.screen, 0.05f, "screen point");

@@ -20,8 +20,10 @@ class ClippedQuad : public UIDrawSource {
   glm::vec4 clip{0.f, 0.f, 16.f, 16.f};
   Color color{0.f, 1.f, 0.f, 1.f};
   void BuildDrawList(UIDrawList& list, glm::vec2 screen) override {
-    const UIVertex quad[4] = {{{0, 0}, {0, 0}, color}, {{screen.x, 0}, {1, 0}, color},
-                              {{screen.x, screen.y}, {1, 1}, color}, {{0, screen.y}, {0, 1}, color}};
+    const UIVertex quad[4] = {{{0, 0}, {0, 0}, color},
+                              {{screen.x, 0}, {1, 0}, color},
+                              {{screen.x, screen.y}, {1, 1}, color},
+                              {{0, screen.y}, {0, 1}, color}};
     list.AddQuad(quad, nullptr, clip);
   }
 };
@@ -126,7 +128,6 @@ TEST_F(GLFrameTest, OffscreenFrameShowsClearColourLightingWeaponCameraAndUi) {
   Renderer::ambientLight = Color(0.22f, 0.22f, 0.25f, 1.f);
 }
 
-
 // Objects that share a mesh and material go out as one instanced call; the pixels must be those
 // of one call per object, colours, mirroring, textures and per-object light sets included.
 TEST_F(GLFrameTest, InstancedDrawsMatchOneCallPerObject) {
@@ -194,7 +195,8 @@ TEST_F(GLFrameTest, MatteMaterialsLoseOnlyTheirHighlight) {
   cam->backgroundColor = Color(0.f, 0.f, 0.f, 1.f);
   std::vector<MeshRenderer*> surfaces;
   for (PrimitiveType kind : {PrimitiveType::Sphere, PrimitiveType::Plane}) {
-    auto* r = Make(kind == PrimitiveType::Sphere ? "ball" : "floor", {0, kind == PrimitiveType::Sphere ? 0.6f : 0.f, 0})
+    auto* r = Make(kind == PrimitiveType::Sphere ? "ball" : "floor",
+                   {0, kind == PrimitiveType::Sphere ? 0.6f : 0.f, 0})
                   ->AddComponent<MeshRenderer>();
     r->primitive = kind;
     r->size = kind == PrimitiveType::Sphere ? glm::vec3(1.2f) : glm::vec3(8, 1, 8);

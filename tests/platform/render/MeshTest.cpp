@@ -53,7 +53,8 @@ TEST(MeshTest, PrimitivesHaveTheirShapeCountsAndOutwardFaces) {
     }
   }
   EXPECT_EQ(Mesh::Primitive(PrimitiveType::Plane)->vertices[0].normal, glm::vec3(0, 1, 0));
-  EXPECT_EQ(Mesh::Primitive(PrimitiveType::Quad)->vertices[0].normal, glm::vec3(0, 0, -1));  // faces the camera
+  EXPECT_EQ(Mesh::Primitive(PrimitiveType::Quad)->vertices[0].normal,
+            glm::vec3(0, 0, -1));  // faces the camera
 }
 
 TEST(MeshTest, ScaledPrimitivesKeepNormalsPerpendicularAndAreShared) {

@@ -28,17 +28,16 @@ TEST_F(ParticleTest, EmissionRateAndLifetimeSetTheCount) {
     int expected;
   };
   const Case cases[] = {
-      {10, 100, 1.0, 10},   // all still alive
-      {10, 100, 2.5, 25},
-      {30, 100, 0.5, 15},
+      {10, 100, 1.0, 10},  // all still alive
+      {10, 100, 2.5, 25},    {30, 100, 0.5, 15},
       {60, 0.505f, 2.0, 31},  // steady state: one a frame, each lives 31 frames (ages 0 to 30/60)
-      {0, 100, 1.0, 0},
-      {600, 100, 1.0 / 60.0, 10},  // several per frame
+      {0, 100, 1.0, 0},      {600, 100, 1.0 / 60.0, 10},  // several per frame
   };
   for (const Case& c : cases) {
     ParticleSystem* p = MakeSystem(c.rate, c.lifetime);
     StepSeconds(c.seconds);
-    EXPECT_EQ(p->particleCount(), c.expected) << c.rate << "/s, lifetime " << c.lifetime << ", " << c.seconds << " s";
+    EXPECT_EQ(p->particleCount(), c.expected)
+        << c.rate << "/s, lifetime " << c.lifetime << ", " << c.seconds << " s";
     DestroyNow(&p->object());
   }
 }
@@ -133,7 +132,8 @@ TEST_F(ParticleTest, ParticlesDrawFromTheirOwnGeneratorNotTheGames) {
   ASSERT_EQ(a->particleCount(), b->particleCount());
   ASSERT_GT(a->particleCount(), 0);
   for (int i = 0; i < a->particleCount(); ++i)
-    EXPECT_EQ(a->Particles()[static_cast<size_t>(i)].velocity, b->Particles()[static_cast<size_t>(i)].velocity);
+    EXPECT_EQ(a->Particles()[static_cast<size_t>(i)].velocity,
+              b->Particles()[static_cast<size_t>(i)].velocity);
 }
 
 TEST_F(ParticleTest, DisablingClearsAndEnablingPlaysOnAwakeAgain) {

@@ -35,7 +35,8 @@ class RenderFixture : public ::testing::Test {
     o->transform().SetEulerAngles(euler);
     return o;
   }
-  Camera* MakeCamera(glm::vec3 position = glm::vec3(0.f), glm::vec3 euler = glm::vec3(0.f), float fov = 60.f) {
+  Camera* MakeCamera(glm::vec3 position = glm::vec3(0.f), glm::vec3 euler = glm::vec3(0.f),
+                     float fov = 60.f) {
     auto* c = Make("Camera", position, euler)->AddComponent<Camera>();
     c->fieldOfView = fov;
     return c;

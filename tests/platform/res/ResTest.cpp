@@ -86,7 +86,8 @@ class ResTest : public ::testing::Test {
     Write("templates/pair.json", R"({"root": {"name": "Pair", "position": [1, 2, 3], "scale": [2, 2, 2],
       "components": [{"type": "Probe", "id": "a", "fields": {"count": 7, "other": {"ref": "b"}, "target": {"ref": "kid"}}}],
       "children": [{"id": "kid", "name": "Kid", "components": [{"type": "Probe", "id": "b", "fields": {"label": "kid"}}]}]}})");
-    Write("data/catalogue.json", R"({"type": "Catalogue", "fields": {"coinForAds": 70, "names": ["a", "b"]}})");
+    Write("data/catalogue.json",
+          R"({"type": "Catalogue", "fields": {"coinForAds": 70, "names": ["a", "b"]}})");
     tr::ComponentRegistry::Register<Probe>("Probe");
     tr::AssetCache::Register<Catalogue>("Catalogue");
     tr::Assets::SetRoot(root);
@@ -215,7 +216,8 @@ TEST_F(ResTest, CopyRunsHooksOnceParentFirst) {
 
   // A disabled component is copied disabled: created, never enabled.
   events.clear();
-  Write("templates/off.json", R"({"root": {"name": "R", "components": [{"type": "Order", "enabled": false}]}})");
+  Write("templates/off.json",
+        R"({"root": {"name": "R", "components": [{"type": "Order", "enabled": false}]}})");
   tr::Object* copy = tr::Templates::Instantiate("templates/off.json");
   ASSERT_NE(copy, nullptr);
   EXPECT_FALSE(copy->GetComponent<Order>()->enabled());

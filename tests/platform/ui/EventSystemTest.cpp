@@ -33,7 +33,7 @@ class PointerTest : public UiTest {
   }
   Image* back = nullptr;
   Image* front = nullptr;
-  const glm::vec2 overlap = CENTER + glm::vec2(40, 0);   // inside both
+  const glm::vec2 overlap = CENTER + glm::vec2(40, 0);  // inside both
   const glm::vec2 backOnly = CENTER + glm::vec2(-80, 0);
 };
 
@@ -47,8 +47,12 @@ TEST_F(PointerTest, ChangesBetweenInputFramesReachTheNextClick) {
   RectTransform& f = *front->rectTransform();
   const std::pair<const char*, void (*)(RectTransform&, bool)> changes[] = {
       {"size", [](RectTransform& r, bool on) { r.sizeDelta = on ? glm::vec2(200, 200) : glm::vec2(10, 10); }},
-      {"move", [](RectTransform& r, bool on) { r.transform().SetLocalPosition(glm::vec3(on ? 50.f : 500.f, 0.f, 0.f)); }},
-      {"anchored", [](RectTransform& r, bool on) { r.SetAnchoredPosition({on ? 50.f : -500.f, 0.f}); }},
+      {"move", [](RectTransform& r,
+                  bool on) { r.transform().SetLocalPosition(glm::vec3(on ? 50.f : 500.f, 0.f, 0.f)); }},
+      {"anchored",
+       [](RectTransform& r, bool on) {
+         r.SetAnchoredPosition({on ? 50.f : -500.f, 0.f});
+       }},
       {"active", [](RectTransform& r, bool on) { r.object().SetActive(on); }},
       {"graphic", [](RectTransform& r, bool on) { r.object().GetComponent<Image>()->SetEnabled(on); }},
       {"scale", [](RectTransform& r, bool on) { r.transform().SetLocalScale(glm::vec3(on ? 1.f : 0.05f)); }},
@@ -146,8 +150,10 @@ TEST_F(PointerTest, DragBeginsAfterTenReferencePixels) {
     bool begins;
   };
   // 10 reference pixels are 10 window pixels at 1920×1080 and 5 at 960×540.
-  const Case cases[] = {{{1920, 1080}, 9.f, false}, {{1920, 1080}, 10.5f, true},
-                        {{960, 540}, 4.5f, false},  {{960, 540}, 5.5f, true}};
+  const Case cases[] = {{{1920, 1080}, 9.f, false},
+                        {{1920, 1080}, 10.5f, true},
+                        {{960, 540}, 4.5f, false},
+                        {{960, 540}, 5.5f, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.screen.x) + " move " + std::to_string(c.move));
     Screen::SetSize(c.screen.x, c.screen.y);

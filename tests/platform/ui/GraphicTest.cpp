@@ -33,7 +33,7 @@ TEST_F(GraphicTest, LinearFillsCutTheQuadFromTheirOrigin) {
     Image::FillMethod method;
     int origin;
     float amount;
-    glm::vec2 min, max;      // local positions
+    glm::vec2 min, max;  // local positions
     glm::vec2 uvMin, uvMax;
   };
   const Case cases[] = {
@@ -164,7 +164,7 @@ TEST_F(GraphicTest, DrawListFollowsHierarchyOrderInScreenPixels) {
   EXPECT_EQ(list.vertices[0].position, glm::vec2(910, 490));  // parent first
   EXPECT_EQ(list.vertices[4].color, Color(1, 0, 0, 1));       // then its child
   EXPECT_EQ(list.vertices[8].color, Color(0, 1, 0, 1));       // then the next sibling
-  ASSERT_EQ(list.commands.size(), 1u);  // untextured, unclipped: one command
+  ASSERT_EQ(list.commands.size(), 1u);                        // untextured, unclipped: one command
   EXPECT_EQ(list.commands[0].indexCount, 18u);
 }
 

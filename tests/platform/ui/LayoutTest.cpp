@@ -82,7 +82,8 @@ TEST_F(LayoutTest, FitterGrowsTheContentWithItsItemsEveryFrame) {
   auto* row = content.object().AddComponent<HorizontalLayoutGroup>();
   row->spacing = 20;
   row->padding.left = 10;
-  content.object().AddComponent<ContentSizeFitter>()->horizontalFit = ContentSizeFitter::FitMode::PreferredSize;
+  content.object().AddComponent<ContentSizeFitter>()->horizontalFit =
+      ContentSizeFitter::FitMode::PreferredSize;
   for (int i = 0; i < 4; ++i) Item(content, 200, 100);
   h.Click(0, {0, 0});  // an input frame lays the canvas out
   EXPECT_NEAR(content.size().x, 10 + 4 * 200 + 3 * 20, 1e-3f);

@@ -16,7 +16,7 @@ TEST(CanvasScaleTest, MatchesWidthAndHeightHalfAndHalf) {
       {{960, 540}, 0.5f, 0.5f},
       {{3840, 2160}, 0.5f, 2.f},
       {{2560, 1080}, 0.5f, std::sqrt(2560.f / 1920.f)},  // wider only: half the width ratio in log space
-      {{1080, 1920}, 0.5f, 1.f},                          // portrait: the two ratios cancel
+      {{1080, 1920}, 0.5f, 1.f},                         // portrait: the two ratios cancel
       {{2560, 1080}, 0.f, 2560.f / 1920.f},
       {{2560, 1080}, 1.f, 1.f},
   };
@@ -37,11 +37,43 @@ TEST_F(RectTransformTest, RectsAndScreenCornersFollowAnchorsAndPivot) {
     glm::vec2 bottomLeft, topRight;
   };
   const Case cases[] = {
-      {"centre", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100}, {-100, -50, 200, 100}, {860, 490}, {1060, 590}},
+      {"centre",
+       {0.5f, 0.5f},
+       {0.5f, 0.5f},
+       {0.5f, 0.5f},
+       {0, 0},
+       {200, 100},
+       {-100, -50, 200, 100},
+       {860, 490},
+       {1060, 590}},
       {"bottom-left", {0, 0}, {0, 0}, {0, 0}, {10, 20}, {100, 50}, {0, 0, 100, 50}, {10, 20}, {110, 70}},
-      {"stretched", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -20}, {-940, -530, 1880, 1060}, {20, 10}, {1900, 1070}},
-      {"top-right", {1, 1}, {1, 1}, {1, 1}, {-10, -10}, {100, 100}, {-100, -100, 100, 100}, {1810, 970}, {1910, 1070}},
-      {"top strip", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 80}, {-960, -80, 1920, 80}, {0, 1000}, {1920, 1080}},
+      {"stretched",
+       {0, 0},
+       {1, 1},
+       {0.5f, 0.5f},
+       {0, 0},
+       {-40, -20},
+       {-940, -530, 1880, 1060},
+       {20, 10},
+       {1900, 1070}},
+      {"top-right",
+       {1, 1},
+       {1, 1},
+       {1, 1},
+       {-10, -10},
+       {100, 100},
+       {-100, -100, 100, 100},
+       {1810, 970},
+       {1910, 1070}},
+      {"top strip",
+       {0, 1},
+       {1, 1},
+       {0.5f, 1},
+       {0, 0},
+       {0, 80},
+       {-960, -80, 1920, 80},
+       {0, 1000},
+       {1920, 1080}},
   };
   const glm::vec2 screens[] = {{1920, 1080}, {960, 540}, {2560, 1080}};
   for (glm::vec2 screen : screens) {
@@ -50,7 +82,8 @@ TEST_F(RectTransformTest, RectsAndScreenCornersFollowAnchorsAndPivot) {
     const float s = Canvas::ScaleFor(screen, {1920, 1080}, 0.5f);
     const glm::vec2 canvasSize = screen / s;
     for (const auto& c : cases) {
-      SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(int(screen.x)) + "x" + std::to_string(int(screen.y)));
+      SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(int(screen.x)) + "x" +
+                   std::to_string(int(screen.y)));
       RectTransform& rt = CreateUiObject(c.name, &root->transform());
       rt.SetAnchors(c.anchorMin, c.anchorMax);
       rt.pivot = c.pivot;

@@ -45,13 +45,15 @@ class UiTest : public ::testing::Test {
   ~UiTest() override { Screen::Reset(); }
 
   // A centre-anchored box at an anchored position (reference units from the parent's centre).
-  RectTransform& Box(const std::string& name, glm::vec2 position, glm::vec2 size, RectTransform* parent = nullptr) {
+  RectTransform& Box(const std::string& name, glm::vec2 position, glm::vec2 size,
+                     RectTransform* parent = nullptr) {
     RectTransform& rt = CreateUiObject(name, &(parent ? parent : root)->transform());
     rt.sizeDelta = size;
     rt.SetAnchoredPosition(position);
     return rt;
   }
-  Image& ImageBox(const std::string& name, glm::vec2 position, glm::vec2 size, RectTransform* parent = nullptr) {
+  Image& ImageBox(const std::string& name, glm::vec2 position, glm::vec2 size,
+                  RectTransform* parent = nullptr) {
     return *Box(name, position, size, parent).object().AddComponent<Image>();
   }
   Recorder& Record(Object& o) {

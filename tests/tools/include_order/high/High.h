@@ -1,4 +1,4 @@
 #pragma once
+#include <vector>
 #include "low/Low.h"
 #include "platform/Engine.h"
-#include <vector>
