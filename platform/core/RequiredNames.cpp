@@ -70,7 +70,8 @@ void RequiredNames::CheckScene(const Scene& scene) {
   for (Object* root : scene.GetRootObjects())
     root->VisitTree(true, [&](const Object& o) {
       for (const auto& c : o.components()) {
-        auto wants = registry.needs.find(typeid(*c));
+        const Component& component = *c;  // typeid of a reference: no side effect to evaluate
+        auto wants = registry.needs.find(typeid(component));
         if (wants == registry.needs.end()) continue;
         needs.clear();
         wants->second(*c, needs);
