@@ -86,7 +86,8 @@ class VButtonLockTest : public tenring::test::WidgetTest {
     VAdsPopup::disPopup.Clear();
   }
 
-  // Loads the shop, fills in the record and the catalogue, then opens the shop.
+  // Loads the shop, fills in the record and the catalogue, then opens the shop with nothing
+  // recorded yet.
   void Open(const std::string& buttons, std::vector<DataSave::ItemLock> locks, int coins,
             std::vector<DataBase::ItemLock> catalogue = {}) {
     Load(ShopScene(buttons));
@@ -99,6 +100,9 @@ class VButtonLockTest : public tenring::test::WidgetTest {
     setting->db.asset = base;
     setting->COIN.SetValue(coins);
     Reopen();
+    offered.clear();
+    reports.clear();
+    passed.clear();
   }
   // Closes and opens the shop: every button works out its cost and lock state again.
   void Reopen() {
@@ -148,9 +152,6 @@ TEST_F(VButtonLockTest, BuyingWithEnoughAndWithTooFewCoins) {
     SCOPED_TRACE("balance " + std::to_string(c.balance));
     Open(LockButton("Weapon", 0, R"("nameObject": "choose", "id": 3)"), {{"choose3", true}}, c.balance,
          WEAPON_3);
-    offered.clear();
-    reports.clear();
-    passed.clear();
     auto* button = On<VButtonLock>("Weapon");
     EXPECT_EQ(button->cost, 300);
     EXPECT_EQ(button->numLock, VButtonLock::LOCKED_FOR_COINS);
@@ -209,27 +210,21 @@ TEST_F(VButtonLockTest, OneAdvertUnlocksACamouflageForAllEightWeapons) {
 TEST_F(VButtonLockTest, FreeItemsShowUnlockedAndPassClicksStraightThoughTheirEntryIsLocked) {
   struct Case {
     std::string what;
-    std::string button;
+    std::string fields;
+    std::string prices;
     std::string item;
   };
   const Case cases[] = {
-      {"part free for this weapon",
-       LockButton("B", 0, R"("nameObject": "part", "id": 7, "chooseID": 1)",
-                  Prices("LockPriceList", "[500, 0]")),
-       "1part7"},
-      {"camouflage 0 on a derived pad entry",
-       LockButton("B", 0, R"("nameObject": "camo", "id": 0, "chooseID": 5)",
-                  Prices("PadEntry", "[0, 0, 0, 0, 0, 0]")),
-       "5camo0"},
-      {"global item of cost 0", LockButton("B", 0, R"("nameObject": "range", "id": 0)"), "range0"},
-      {"global item missing from the catalogue", LockButton("B", 0, R"("nameObject": "range", "id": 9)"),
-       "range9"},
+      {"part free for this weapon", R"("nameObject": "part", "id": 7, "chooseID": 1)",
+       Prices("LockPriceList", "[500, 0]"), "1part7"},
+      {"camouflage 0 on a derived pad entry", R"("nameObject": "camo", "id": 0, "chooseID": 5)",
+       Prices("PadEntry", "[0, 0, 0, 0, 0, 0]"), "5camo0"},
+      {"global item of cost 0", R"("nameObject": "range", "id": 0)", "", "range0"},
+      {"global item missing from the catalogue", R"("nameObject": "range", "id": 9)", "", "range9"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Open(c.button, {{c.item, true}}, 0, {{"range", 0, 0}});
-    passed.clear();
-    offered.clear();
+    Open(LockButton("B", 0, c.fields, c.prices), {{c.item, true}}, 0, {{"range", 0, 0}});
     auto* button = On<VButtonLock>("B");
     EXPECT_EQ(button->cost, 0);
     EXPECT_EQ(button->numLock, VButtonLock::UNLOCKED);
@@ -267,8 +262,6 @@ TEST_F(VButtonLockTest, DismissedDialogReplacedByAnotherItemsDialogPaysOnlyForTh
     Open(LockButton("A", -300, R"("nameObject": "choose", "id": 3)") + ", " +
              LockButton("B", 300, R"("nameObject": "choose", "id": 4)"),
          {{"choose3", true}, {"choose4", true}}, 500, {{"choose", 3, c.costA}, {"choose", 4, 200}});
-    offered.clear();
-    reports.clear();
     ClickAt({-300, 0});
     ASSERT_EQ(offered.size(), 1u);
     EXPECT_EQ(offered[0].num, c.numA);
@@ -319,8 +312,6 @@ TEST_F(VButtonLockTest, ButtonOfAnotherTypeShowsNoLockAndIgnoresClicksOnLockedIt
     SCOPED_TRACE(c.item);
     Open(LockButton("Weapon", 0, R"("nameObject": "choose", "id": 3, "typeButton": 1)"),
          {{"choose3", c.locked}}, 1000, {{"choose", 3, c.cost}});
-    passed.clear();
-    offered.clear();
     auto* button = On<VButtonLock>("Weapon");
     EXPECT_TRUE(button->lockImage->enabled()) << "as authored";
     EXPECT_TRUE(button->coinObj->activeSelf()) << "as authored";
@@ -335,32 +326,24 @@ TEST_F(VButtonLockTest, ButtonOfAnotherTypeShowsNoLockAndIgnoresClicksOnLockedIt
 TEST_F(VButtonLockTest, PricesThatCannotBeRightAreRejectedAtLoad) {
   struct Case {
     std::string what;
-    std::string button;
+    std::string fields;
+    std::string prices;
     std::string error;  // empty: the scene loads
   };
+  const std::string part = R"("nameObject": "part", "id": 1)";
   const Case cases[] = {
-      {"a price below -1",
-       LockButton("Entry", 0, R"("nameObject": "part", "id": 1)", Prices("LockPriceList", "[10, -1, -5]")),
-       "'Entry' costList[2] is -5"},
-      {"on a derived entry",
-       LockButton("Entry", 0, R"("nameObject": "part", "id": 1)", Prices("PadEntry", "[-2]")),
-       "'Entry' costList[0] is -2"},
-      {"an advert and free prices",
-       LockButton("Entry", 0, R"("nameObject": "part", "id": 1, "chooseID": 2)",
-                  Prices("LockPriceList", "[-1, 0, 40]")),
-       ""},
-      {"a weapon beyond the list",
-       LockButton("Entry", 0, R"("nameObject": "part", "id": 1, "chooseID": 3)",
-                  Prices("LockPriceList", "[-1, 0, 40]")),
+      {"a price below -1", part, Prices("LockPriceList", "[10, -1, -5]"), "'Entry' costList[2] is -5"},
+      {"on a derived entry", part, Prices("PadEntry", "[-2]"), "'Entry' costList[0] is -2"},
+      {"an advert and free prices", part + R"(, "chooseID": 2)", Prices("LockPriceList", "[-1, 0, 40]"), ""},
+      {"a weapon beyond the list", part + R"(, "chooseID": 3)", Prices("LockPriceList", "[-1, 0, 40]"),
        "lock button 'Entry' (chooseID 3) is beyond its price list of 3 prices"},
-      {"a per-weapon button without a list",
-       LockButton("Entry", 0, R"("nameObject": "part", "id": 1, "chooseID": 0)"),
+      {"a per-weapon button without a list", part + R"(, "chooseID": 0)", "",
        "lock button 'Entry' (chooseID 0) reads a price per weapon, and its object has no price list"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::string error;
-    tr::Scene* scene = h.LoadSceneJson(ShopScene(c.button), &error);
+    tr::Scene* scene = h.LoadSceneJson(ShopScene(LockButton("Entry", 0, c.fields, c.prices)), &error);
     if (c.error.empty()) {
       EXPECT_NE(scene, nullptr) << error;
     } else {
@@ -378,7 +361,6 @@ TEST_F(VButtonLockTest, WeaponWithoutAPriceAtRunTimeCannotBeBought) {
     Open(LockButton("Part", 0, R"("nameObject": "part", "id": 7, "chooseID": 0)",
                     Prices("LockPriceList", "[0, 0]")),
          {{"5part7", locked}}, 1000);
-    passed.clear();
     auto* button = On<VButtonLock>("Part");
     button->chooseID = 5;
     h.log().Clear();

@@ -13,9 +13,9 @@
 #include "quests/PseudoRandom.h"
 
 namespace {
-using tenring::IComparableExtensions;
+using C = tenring::IComparableExtensions;
 using tenring::PseudoRandom;
-using Mode = IComparableExtensions::CompareMode;
+using Mode = C::CompareMode;
 
 class SharedUtilities : public ::testing::Test {
  protected:
@@ -51,28 +51,24 @@ TEST_F(SharedUtilities, EdgeCases) {
        Picks{4, {0.9f, 1.f}, {3, 2}, {big, big, 0, ninth}}},
       {"a picker of 2 alternates, draws on both ends included", Picks{2, {0.f, 0.f, 1.f}, {0, 1, 0}, {0, 2}}},
       {"a picker of 1 always gives 0", Picks{1, {0.f, 0.5f, 1.f}, {0, 0, 0}, {1}}},
-      {"InBetween(8, 0, 8) without borders",
-       Compares{IComparableExtensions::InBetween(8, 0, 8, Mode::ExcludeBorders), false}},
+      {"InBetween(8, 0, 8) without borders", Compares{C::InBetween(8, 0, 8, Mode::ExcludeBorders), false}},
       {"InBetween(8, 0, 8) with the right border",
-       Compares{IComparableExtensions::InBetween(8, 0, 8, Mode::IncludeRightBorder), true}},
+       Compares{C::InBetween(8, 0, 8, Mode::IncludeRightBorder), true}},
       {"InBetween(0, 0, 8) with the left border",
-       Compares{IComparableExtensions::InBetween(0, 0, 8, Mode::IncludeLeftBorder), true}},
+       Compares{C::InBetween(0, 0, 8, Mode::IncludeLeftBorder), true}},
       {"InBetween(0, 0, 8) with the right border only",
-       Compares{IComparableExtensions::InBetween(0, 0, 8, Mode::IncludeRightBorder), false}},
+       Compares{C::InBetween(0, 0, 8, Mode::IncludeRightBorder), false}},
       {"InBetween(8, 0, 8) with the left border only",
-       Compares{IComparableExtensions::InBetween(8, 0, 8, Mode::IncludeLeftBorder), false}},
-      {"InBetween(0, 0, 0) with both borders",
-       Compares{IComparableExtensions::InBetween(0, 0, 0, Mode::IncludeBorders), true}},
-      {"InBetween(4.5, 4, 5) of floats",
-       Compares{IComparableExtensions::InBetween(4.5f, 4.f, 5.f, Mode::ExcludeBorders), true}},
+       Compares{C::InBetween(8, 0, 8, Mode::IncludeLeftBorder), false}},
+      {"InBetween(0, 0, 0) with both borders", Compares{C::InBetween(0, 0, 0, Mode::IncludeBorders), true}},
+      {"InBetween(4.5, 4, 5) of floats", Compares{C::InBetween(4.5f, 4.f, 5.f, Mode::ExcludeBorders), true}},
       {"InBetween of texts",
-       Compares{IComparableExtensions::InBetween(std::string("b"), std::string("a"), std::string("c"),
-                                                 Mode::ExcludeBorders),
+       Compares{C::InBetween(std::string("b"), std::string("a"), std::string("c"), Mode::ExcludeBorders),
                 true}},
-      {"In(3, [2, 3, 4])", Compares{IComparableExtensions::In(3, {2, 3, 4}), true}},
-      {"In(1, [2, 3, 4])", Compares{IComparableExtensions::In(1, {2, 3, 4}), false}},
-      {"In(4, an array)", Compares{IComparableExtensions::In(4, two), true}},
-      {"In(1, [])", Compares{IComparableExtensions::In(1, std::vector<int>{}), false}},
+      {"In(3, [2, 3, 4])", Compares{C::In(3, {2, 3, 4}), true}},
+      {"In(1, [2, 3, 4])", Compares{C::In(1, {2, 3, 4}), false}},
+      {"In(4, an array)", Compares{C::In(4, two), true}},
+      {"In(1, [])", Compares{C::In(1, std::vector<int>{}), false}},
   };
   for (const EdgeCase& c : cases) {
     SCOPED_TRACE(c.what);
