@@ -5,9 +5,11 @@
 #include "platform/res/DataAsset.h"
 #include "platform/ui/UiComponents.h"
 #include "progress/GameBase.h"
+#include "progress/LockPriceList.h"
 #include "progress/ScrollStepWithButton.h"
 #include "progress/Setting.h"
 #include "progress/VButton.h"
+#include "progress/VButtonLock.h"
 #include "progress/VButtonSwitch.h"
 #include "progress/VItem.h"
 #include "progress/VPreferences.h"
@@ -23,6 +25,8 @@ void RegisterProgressComponents() {
   tr::AssetCache::Register<DataBase>("DataBase");
   tr::ComponentRegistry::Register<Setting>("Setting");
   tr::ComponentRegistry::Register<VButton>("VButton");
+  tr::ComponentRegistry::Register<VButtonLock>("VButtonLock");
+  tr::ComponentRegistry::Register<LockPriceList>("LockPriceList");
   tr::ComponentRegistry::Register<VButtonSwitch>("VButtonSwitch");
   tr::ComponentRegistry::Register<VTextValue>("VTextValue");
   tr::ComponentRegistry::Register<ScrollStepWithButton>("ScrollStepWithButton");
@@ -36,11 +40,13 @@ void RegisterProgressComponents() {
   RequiredNames::AddKind(VTextValue::NAME_KIND, "a value text",
                          RequiredNames::AmongLoaded(&VTextValue::nameText));
   // A button sounds the clip its state names, the tap sound for an empty name, nothing for "-".
-  RequiredNames::DeclareFromFields<VButton>([](const VButton& b, RequiredNames::Needs& needs) {
+  const auto buttonSounds = [](const VButton& b, RequiredNames::Needs& needs) {
     for (const std::string& sound : b.soundNames)
       if (sound != VButton::SOUND_SILENT)
         needs.push_back({VSound::NAME_KIND, sound.empty() ? VSound::TAP_CLIP_NAME : sound});
-  });
+  };
+  RequiredNames::DeclareFromFields<VButton>(buttonSounds);
+  RequiredNames::DeclareFromFields<VButtonLock>(buttonSounds);
   RequiredNames::Declare<VButtonSwitch>({{VSound::NAME_KIND, VSound::TAP_CLIP_NAME}});
 }
 
