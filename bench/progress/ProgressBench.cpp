@@ -85,7 +85,8 @@ BENCHMARK(BM_SettingInit)->Unit(benchmark::kMicrosecond);
 void BM_Unlock(benchmark::State& state) {
   Holder h;
   if (!h.ok) return state.SkipWithError("cannot set up the holder");
-  h.store.SetString(tenring::Setting::PREFS_KEY, tenring::DataSaveFormat::EncodeBase64(tenring::test::RealisticProgress()));
+  h.store.SetString(tenring::Setting::PREFS_KEY,
+                    tenring::DataSaveFormat::EncodeBase64(tenring::test::RealisticProgress()));
   h.setting->Init();
   bool lock = false;
   for (auto _ : state) {

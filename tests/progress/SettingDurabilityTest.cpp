@@ -1,8 +1,6 @@
 // A purchase the game has seen committed survives the process being killed at once.
 #include <gtest/gtest.h>
 #include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,6 +11,7 @@
 #include "progress/DataSaveFormat.h"
 #include "progress/Setting.h"
 #include "tests/platform/store/StoreTestFiles.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/GameHarness.h"
 
 namespace {
@@ -54,25 +53,16 @@ TEST(SettingDurability, APurchaseReportedCommittedSurvivesSigkill) {
   for (useconds_t delay : {0u, 1300u, 6100u}) {
     SCOPED_TRACE("killed " + std::to_string(delay) + " us after the report");
     tr::test::TempDir dir;
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      close(fds[0]);
-      RunGame(dir.Store(), fds[1]);
-    }
-    close(fds[1]);
+    tr::test::ChildProcess child([&](int reportFd) { RunGame(dir.Store(), reportFd); });
+    ASSERT_TRUE(child.Started());
     std::int64_t report = 0;
-    pollfd p{fds[0], POLLIN, 0};
-    const bool reported = poll(&p, 1, 30000) > 0 && read(fds[0], &report, sizeof report) == sizeof report;
+    pollfd p{child.ReportFd(), POLLIN, 0};
+    const bool reported =
+        poll(&p, 1, 30000) > 0 && read(child.ReportFd(), &report, sizeof report) == sizeof report;
     usleep(delay);
-    kill(child, SIGKILL);
-    int status = 0;
-    waitpid(child, &status, 0);
-    close(fds[0]);
+    const int status = child.Kill();
     ASSERT_TRUE(reported) << "the game never reported the purchase committed; status " << status;
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    ASSERT_TRUE(tr::test::ChildProcess::KilledBySigkill(status)) << status;
 
     tr::PrefsStore store;
     tr::PrefsOpenResult opened = store.Open(dir.Store());
@@ -80,7 +70,8 @@ TEST(SettingDurability, APurchaseReportedCommittedSurvivesSigkill) {
     auto record = tenring::DataSaveFormat::DecodeBase64(store.GetString(Setting::PREFS_KEY, ""));
     ASSERT_TRUE(record.Ok()) << record.Error().Describe();
     const auto& locks = record.Value().itemLockList;
-    auto weapon = std::find_if(locks.begin(), locks.end(), [](const DataSave::ItemLock& l) { return l.nameObjId == "choose1"; });
+    auto weapon = std::find_if(locks.begin(), locks.end(),
+                               [](const DataSave::ItemLock& l) { return l.nameObjId == "choose1"; });
     ASSERT_NE(weapon, locks.end());
     EXPECT_FALSE(weapon->isLock) << "the purchase is lost";
     EXPECT_GE(record.Value().coin, 100) << "the price was paid once";

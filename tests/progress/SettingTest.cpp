@@ -45,7 +45,8 @@ std::shared_ptr<DataBase> SmallCatalogue() {
 std::vector<Lock> PerWeapon(const std::string& item, std::initializer_list<int> unlockedOn = {}) {
   std::vector<Lock> out;
   for (int w = 0; w < 8; ++w)
-    out.emplace_back(std::to_string(w) + item, std::find(unlockedOn.begin(), unlockedOn.end(), w) == unlockedOn.end());
+    out.emplace_back(std::to_string(w) + item,
+                     std::find(unlockedOn.begin(), unlockedOn.end(), w) == unlockedOn.end());
   return out;
 }
 
@@ -75,7 +76,9 @@ class Game {
  public:
   Game() {
     tr::AssetCache::Put(SMALL_CATALOGUE, SmallCatalogue());
-    QuestManager::reported().Subscribe([this](const QuestManager::Report& r) { reports.push_back(r); }).AddTo(bag);
+    QuestManager::reported()
+        .Subscribe([this](const QuestManager::Report& r) { reports.push_back(r); })
+        .AddTo(bag);
   }
 
   // A scene holding a Setting on the small catalogue; its creation runs Init.
@@ -124,15 +127,23 @@ TEST(Setting, StoredRecordsAreMigratedByVersionAndRepaired) {
     std::vector<Lock> expectedLocks;
     std::vector<int> expectedCamo;
   } cases[] = {
-      {"version 0 gains the per-weapon camouflages, forgets fitted ones, gains the ranges", 0,
-       {{"choose1", false}}, {3, 1, 0, 0, 2, 0, 0, 1},
+      {"version 0 gains the per-weapon camouflages, forgets fitted ones, gains the ranges",
+       0,
+       {{"choose1", false}},
+       {3, 1, 0, 0, 2, 0, 0, 1},
        Joined({{{"choose1", false}}, PerWeapon("camo0"), PerWeapon("camo1"), {{"range1", true}}}),
        {0, 0, 0, 0, 0, 0, 0, 0}},
-      {"version 1 gains only the ranges", 1, Joined({{{"choose1", true}}, PerWeapon("camo1")}),
-       {1, 0, 0, 0, 0, 0, 0, 1}, Joined({{{"choose1", true}}, PerWeapon("camo1"), {{"range1", true}}}),
+      {"version 1 gains only the ranges",
+       1,
+       Joined({{{"choose1", true}}, PerWeapon("camo1")}),
+       {1, 0, 0, 0, 0, 0, 0, 1},
+       Joined({{{"choose1", true}}, PerWeapon("camo1"), {{"range1", true}}}),
        {1, 0, 0, 0, 0, 0, 0, 1}},
-      {"version 2 is not migrated but repaired", 2, Joined({{{"camo1", true}}, PerWeapon("camo1", {5})}),
-       {0, 0, 0, 0, 0, 1, 0, 0}, Joined({{{"camo1", true}}, PerWeapon("camo1", {0, 1, 2, 3, 4, 5, 6, 7})}),
+      {"version 2 is not migrated but repaired",
+       2,
+       Joined({{{"camo1", true}}, PerWeapon("camo1", {5})}),
+       {0, 0, 0, 0, 0, 1, 0, 0},
+       Joined({{{"camo1", true}}, PerWeapon("camo1", {0, 1, 2, 3, 4, 5, 6, 7})}),
        {0, 0, 0, 0, 0, 1, 0, 0}},
   };
   for (const Case& c : cases) {
@@ -164,14 +175,17 @@ TEST(SettingRepairCamo, UnlocksACamouflageOnEveryWeaponOnlyWhenSomeButNotAllAreU
     std::vector<Lock> before;
     std::vector<Lock> after;
   } cases[] = {
-      {"one of eight unlocked: all unlocked", PerWeapon("camo3", {0}), PerWeapon("camo3", {0, 1, 2, 3, 4, 5, 6, 7})},
+      {"one of eight unlocked: all unlocked", PerWeapon("camo3", {0}),
+       PerWeapon("camo3", {0, 1, 2, 3, 4, 5, 6, 7})},
       {"seven of eight unlocked: all unlocked", PerWeapon("camo3", {0, 1, 2, 3, 4, 5, 6}),
        PerWeapon("camo3", {0, 1, 2, 3, 4, 5, 6, 7})},
       {"all eight locked stay locked", PerWeapon("camo3"), PerWeapon("camo3")},
-      {"the global entry is neither counted nor changed", Joined({{{"camo3", true}}, PerWeapon("camo3", {2})}),
+      {"the global entry is neither counted nor changed",
+       Joined({{{"camo3", true}}, PerWeapon("camo3", {2})}),
        Joined({{{"camo3", true}}, PerWeapon("camo3", {0, 1, 2, 3, 4, 5, 6, 7})})},
       {"a locked global entry alone is left", {{"camo3", true}}, {{"camo3", true}}},
-      {"camouflage 6 is the last one repaired", PerWeapon("camo6", {7}), PerWeapon("camo6", {0, 1, 2, 3, 4, 5, 6, 7})},
+      {"camouflage 6 is the last one repaired", PerWeapon("camo6", {7}),
+       PerWeapon("camo6", {0, 1, 2, 3, 4, 5, 6, 7})},
       {"camouflage 7 is not repaired", PerWeapon("camo7", {7}), PerWeapon("camo7", {7})},
       {"each camouflage on its own", Joined({PerWeapon("camo1", {3}), PerWeapon("camo2")}),
        Joined({PerWeapon("camo1", {0, 1, 2, 3, 4, 5, 6, 7}), PerWeapon("camo2")})},
@@ -201,7 +215,8 @@ TEST(Setting, AnUnreadableRecordIsKeptAsideUnderItsOwnKeyAndAFreshOneStarts) {
   } cases[] = {
       {"an empty text", "", "the text is empty"},
       {"bad Base64", "not*base64!", "Base64"},
-      {"bytes that are not NRBF", tr::Base64Encode(std::vector<std::uint8_t>{'h', 'e', 'l', 'l', 'o'}), "at byte"},
+      {"bytes that are not NRBF", tr::Base64Encode(std::vector<std::uint8_t>{'h', 'e', 'l', 'l', 'o'}),
+       "at byte"},
       {"a graph that is not a progress record", ForeignGraph(), "HighScores"},
   };
   for (const auto& c : cases) {
@@ -234,7 +249,8 @@ TEST_F(SettingTest, TwoUnreadableRecordsInOneSecondKeepBoth) {
   std::vector<std::string> kept;
   for (const auto& line : h.log().Lines()) {
     std::smatch key;
-    if (std::regex_search(line.text, key, std::regex(R"(data\.unreadable-[0-9TZ-]+)"))) kept.push_back(key.str());
+    if (std::regex_search(line.text, key, std::regex(R"(data\.unreadable-[0-9TZ-]+)")))
+      kept.push_back(key.str());
   }
   ASSERT_EQ(kept.size(), 2u);
   EXPECT_NE(kept[0], kept[1]);
@@ -312,7 +328,8 @@ TEST(Setting, TheRecordIsSavedOnPauseQuitAndTheGameModesDisable) {
     void (*act)(tenring::test::GameHarness&);
   } moments[] = {
       {"pause", [](tenring::test::GameHarness& g) { g.engine().SetPaused(true); }},
-      {"resume", [](tenring::test::GameHarness& g) {
+      {"resume",
+       [](tenring::test::GameHarness& g) {
          g.engine().SetPaused(true);
          Setting::Instance()->COIN.SetValue(Setting::Instance()->COIN.Value() + 1);
          g.engine().SetPaused(false);
@@ -342,11 +359,13 @@ TEST(DataBaseCatalogue, BadEntriesAreRejectedAtLoadNamingTheFileAndTheEntry) {
     const char* list;
     const char* says;
   } cases[] = {
-      {"a repeated item", R"({"nameObj": "camo", "id": 2, "cost": 5}, {"nameObj": "camo", "id": 2, "cost": 7})",
+      {"a repeated item",
+       R"({"nameObj": "camo", "id": 2, "cost": 5}, {"nameObj": "camo", "id": 2, "cost": 7})",
        R"(lockList[1] ("camo" 2): the same item as lockList[0])"},
       {"an unknown category word", R"({"nameObj": "skin", "id": 1, "cost": 5})",
        R"(lockList[0] ("skin" 1): unknown category word)"},
-      {"a cost below -1", R"({"nameObj": "part", "id": 1, "cost": 5}, {"nameObj": "choose", "id": 3, "cost": -2})",
+      {"a cost below -1",
+       R"({"nameObj": "part", "id": 1, "cost": 5}, {"nameObj": "choose", "id": 3, "cost": -2})",
        R"(lockList[1] ("choose" 3): cost -2 is below -1)"},
       {"a camouflage id above 9", R"({"nameObj": "camo", "id": 10, "cost": 5})",
        R"(lockList[0] ("camo" 10): camouflage ids go up to 9)"},
