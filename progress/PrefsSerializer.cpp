@@ -10,10 +10,15 @@ void PrefsSerializer::Save(std::string_view prefKey, const DataSave& serializabl
   PrefsUtility::Set<std::string>(prefKey, DataSaveFormat::EncodeBase64(serializableObject));
 }
 
-std::optional<DataSave> PrefsSerializer::Load(std::string_view prefKey) {
+tr::SerialResult<DataSave> PrefsSerializer::Read(std::string_view prefKey) {
   const std::string text = PrefsUtility::Get<std::string>(prefKey, "");
-  if (text.empty()) return std::nullopt;
-  auto decoded = DataSaveFormat::DecodeBase64(text);
+  if (text.empty()) return tr::SerialError{0, "the text is empty"};
+  return DataSaveFormat::DecodeBase64(text);
+}
+
+std::optional<DataSave> PrefsSerializer::Load(std::string_view prefKey) {
+  if (PrefsUtility::Get<std::string>(prefKey, "").empty()) return std::nullopt;
+  auto decoded = Read(prefKey);
   if (!decoded) {
     tr::LogError("The value of '" + std::string(prefKey) + "' cannot be read: " + decoded.Error().Describe());
     return std::nullopt;

@@ -8,6 +8,7 @@
 #include "platform/core/Tracked.h"
 #include "platform/res/DataAsset.h"
 #include "platform/rx/ReactiveValue.h"
+#include "platform/rx/SubscriptionBag.h"
 #include "progress/DataSave.h"
 #include "progress/GameBase.h"
 
@@ -28,6 +29,11 @@ class DataBase : public tr::DataAsset {
     }
   };
 
+  // The category words the game knows; the highest camouflage id the record's lock keys tell apart
+  // (they are matched by "camo" followed by the id, so "camo1" must not be a prefix of another).
+  static constexpr const char* CATEGORIES[] = {"choose", "part", "camo", "range"};
+  static constexpr int MAX_CAMO_ID = 9;
+
   int coinForAds = 50;  // coins granted per watched advert
   std::vector<ItemLock> lockList;
 
@@ -35,6 +41,9 @@ class DataBase : public tr::DataAsset {
     f("coinForAds", coinForAds);
     f("lockList", lockList);
   }
+  // A repeated item, an unknown category word, a cost below -1 or a camouflage id above
+  // MAX_CAMO_ID, naming the entry.
+  std::string AuthoringError() const override;
 };
 
 // The progress holder: the coin balance, the progress record with its locks, and the shared
@@ -56,10 +65,30 @@ class Setting : public tr::Component, public tr::Tracked<Setting> {
     f("gb", gb);
   }
 
-  // The cached holder, else the first active one of the loaded scenes; nullptr when none.
+  // The cached holder, else the first active one of the loaded scenes, on which Init runs the
+  // first time it is found; nullptr when none.
   static Setting* Instance();
-  // Saves the progress record under PREFS_KEY.
+  // Loads (or builds) the record, sets COIN from it and wires COIN to the record and to the
+  // quests' Money progress. Running it again reloads the record and rewires.
+  void Init();
+  // The stored record, migrated, repaired and stored back; a new one on a first run or when the
+  // stored text cannot be read (that text is kept under UNREADABLE_KEY_PREFIX + UTC time).
+  DataSave LoadProgress();
+  // Version 0 to 1: per-weapon camouflage locks and a fresh camoEquipList.
+  void DataVersion1(DataSave& record) const;
+  // Version 1 to 2: the range locks.
+  void DataVersion2(DataSave& record) const;
+  // A camouflage unlocked on some but not all weapons is unlocked on all of them.
+  static void RepairCamo(DataSave& record);
+  // Saves the progress record under PREFS_KEY; a copy that never loaded the record writes nothing.
   void SaveProgress();
+
+  static constexpr const char* UNREADABLE_KEY_PREFIX = "data.unreadable-";
+
+  void OnCreate() override;
+  void OnPause(bool paused) override;
+  void OnQuit() override;
+  void OnDestroy() override;
 
   // ---- locks and costs ----
   // Whether an entry with exactly this identifier exists and is locked.
@@ -79,6 +108,13 @@ class Setting : public tr::Component, public tr::Tracked<Setting> {
   void OnLockAllItem();
 
  private:
+  DataSave NewRecord() const;
+  // Keeps text aside under a key of its own and says so, naming the key and why.
+  static void SetAside(const std::string& text, const std::string& reason);
+
+  bool initialised = false;
+  tr::rx::SubscriptionBag disCoin;  // the two COIN listeners, for the component's life
+
   DataSave::ItemLock* FindLock(std::string_view nameObjId);
   const DataSave::ItemLock* FindLock(std::string_view nameObjId) const;
 };

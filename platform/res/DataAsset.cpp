@@ -49,6 +49,8 @@ Loaded<std::shared_ptr<DataAsset>> AssetCache::Load(std::string_view path) {
   asset->Fields(reader);
   reader.Finish();
   if (!reader.error().empty()) return {std::nullopt, reader.error()};
+  if (std::string why = asset->AuthoringError(); !why.empty())
+    return {std::nullopt, std::string(path) + ": " + type + ": " + why};
   cache.assets[std::string(path)] = asset;
   return {asset, {}};
 }

@@ -15,6 +15,9 @@ class DataAsset {
  public:
   virtual ~DataAsset() = default;
   virtual void Fields(FieldVisitor& f) { (void)f; }
+  // Asked once the fields are read: a non-empty text says what breaks the authored content, and
+  // the file is rejected with it (as a component's AuthoringError rejects a scene).
+  virtual std::string AuthoringError() const { return {}; }
   const std::string& path() const { return assetPath; }
 
  private:

@@ -5,7 +5,6 @@
 #include <functional>
 #include <string>
 
-#include "progress/Setting.h"
 #include "tests/support/GameHarness.h"
 #include "weapon/GameMode.h"
 #include "weapon/HandsManager.h"
@@ -13,7 +12,6 @@
 namespace {
 using tenring::GameMode;
 using tenring::HandsManager;
-using tenring::Setting;
 
 struct InstanceCase {
   std::string type;
@@ -34,8 +32,8 @@ std::string Holding(const std::string& scene, const std::string& type,
 }
 
 TEST(Instance, NeverOutlivesItsComponentAndFindsTheNextLiveOne) {
+  // Setting keeps its first holder across loads instead; SettingTest covers its look-up.
   const InstanceCase cases[] = {
-      {"Setting", [] { return static_cast<tr::Component*>(Setting::Instance()); }},
       {"GameMode", [] { return static_cast<tr::Component*>(GameMode::Instance()); }},
       {"HandsManager", [] { return static_cast<tr::Component*>(HandsManager::Instance()); }},
   };

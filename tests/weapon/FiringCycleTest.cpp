@@ -214,6 +214,7 @@ TEST_F(WeaponTest, FireModeReloadPaysOrOffersAnAdvert) {
   FireMode();
   Setting* setting = Setting::Instance();
   setting->COIN.SetValue(15);
+  reports.clear();  // the rise itself is Money progress
   game->OnReloadButton();
   EXPECT_TRUE(reports.empty()) << "a full magazine: no charge, no quest step";
   EXPECT_TRUE(game->isCanReload().Value());

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 #include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -9,6 +7,7 @@
 
 #include "platform/store/PrefsStore.h"
 #include "tests/platform/store/StoreTestFiles.h"
+#include "tests/support/ChildProcess.h"
 
 namespace tr {
 namespace {
@@ -76,24 +75,13 @@ TEST(PrefsStoreDurability, EveryFrameReportedCommittedSurvivesSigkill) {
     SCOPED_TRACE("killed after frame " + std::to_string(round.afterFrames) + " + " +
                  std::to_string(round.extraDelay) + " us");
     test::TempDir dir;
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      close(fds[0]);
-      RunWriter(dir.Store(), fds[1]);
-    }
-    close(fds[1]);
-    std::int64_t reported = ReadReports(fds[0], round.afterFrames, -1);
+    test::ChildProcess child([&](int reportFd) { RunWriter(dir.Store(), reportFd); });
+    ASSERT_TRUE(child.Started());
+    std::int64_t reported = ReadReports(child.ReportFd(), round.afterFrames, -1);
     usleep(round.extraDelay);
-    kill(child, SIGKILL);
-    int status = 0;
-    waitpid(child, &status, 0);
-    reported = ReadReports(fds[0], INT64_MAX, reported);  // what it said before it died
-    close(fds[0]);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
-        << "the writer ended by itself: " << status;
+    const int status = child.Kill();
+    reported = ReadReports(child.ReportFd(), INT64_MAX, reported);  // what it said before it died
+    ASSERT_TRUE(test::ChildProcess::KilledBySigkill(status)) << "the writer ended by itself: " << status;
     ASSERT_GE(reported, round.afterFrames);
 
     PrefsStore store;

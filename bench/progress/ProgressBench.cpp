@@ -1,0 +1,100 @@
+// The progress holder on the main thread. Budgets: Setting.Init with a stored record of 8 part sets
+// and 200 lock entries (load, migration check, repair, store back) at most 100 µs; an unlock (the
+// lock write and SaveProgress) at most 50 µs. The store is a real file; its commits run on the
+// store's writer thread and are not measured, its hand-over at the end of the frame is.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/GameRegistry.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/res/Assets.h"
+#include "platform/store/PrefsStore.h"
+#include "progress/DataSaveFormat.h"
+#include "progress/Setting.h"
+#include "tests/support/ProgressRecord.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A headless engine, the shipped catalogue, a store file in a temp directory ($TENRING_BENCH_DIR
+// picks the disk) and one Setting on an object of its own, not yet initialised.
+struct Holder {
+  Holder() {
+    tr::Log::SetStderr(false);
+    engine = std::make_unique<tr::Engine>(tr::EngineConfig{.headless = true});
+    tenring::RegisterGameComponents();
+    tr::Assets::SetRoot(TENRING_SOURCE_DIR "/assets");
+    const char* base = std::getenv("TENRING_BENCH_DIR");
+    std::string pattern =
+        ((base && *base) ? fs::path(base) : fs::temp_directory_path()) / "tenring-bench-XXXXXX";
+    if (mkdtemp(pattern.data()) != nullptr) dir = pattern;
+    ok = store.Open(dir / tr::PrefsStore::FILE_NAME).ok;
+    tr::PrefsStore::SetMain(&store);
+    setting = tr::CreateObject("Setting")->AddComponent<tenring::Setting>();
+    setting->db.path = "data/data_base.json";
+    setting->db.asset = tr::AssetCache::Get<tenring::DataBase>(setting->db.path);
+    ok = ok && setting->db;
+  }
+  ~Holder() {
+    store.EndFrame();
+    tr::PrefsStore::SetMain(nullptr);
+    engine.reset();
+    store.Close();
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+    tr::Log::SetStderr(true);
+  }
+  std::unique_ptr<tr::Engine> engine;
+  fs::path dir;
+  tr::PrefsStore store;
+  tenring::Setting* setting = nullptr;
+  bool ok = false;
+};
+
+// The realistic record with one camouflage bought on a single weapon, so that the repair has work
+// and the record stored back differs from the one read: every store back is a real write.
+std::string RecordNeedingRepair() {
+  tenring::DataSave save = tenring::test::RealisticProgress();
+  for (auto& lock : save.itemLockList)
+    if (lock.nameObjId == "3camo4") lock.isLock = false;
+  return tenring::DataSaveFormat::EncodeBase64(save);
+}
+
+void BM_SettingInit(benchmark::State& state) {
+  Holder h;
+  if (!h.ok) return state.SkipWithError("cannot set up the holder");
+  const std::string stored = RecordNeedingRepair();
+  for (auto _ : state) {
+    h.store.SetString(tenring::Setting::PREFS_KEY, stored);
+    h.setting->Init();
+    h.store.EndFrame();
+  }
+  if (h.setting->ds.itemLockList.size() != 200) state.SkipWithError("the record did not load");
+  state.counters["entries"] = static_cast<double>(h.setting->ds.itemLockList.size());
+}
+BENCHMARK(BM_SettingInit)->Unit(benchmark::kMicrosecond);
+
+// Locks alternate so that every write changes the record and the stored text.
+void BM_Unlock(benchmark::State& state) {
+  Holder h;
+  if (!h.ok) return state.SkipWithError("cannot set up the holder");
+  h.store.SetString(tenring::Setting::PREFS_KEY,
+                    tenring::DataSaveFormat::EncodeBase64(tenring::test::RealisticProgress()));
+  h.setting->Init();
+  bool lock = false;
+  for (auto _ : state) {
+    h.setting->OnLockSaveItem("5part7", lock, 0);
+    h.store.EndFrame();
+    lock = !lock;
+  }
+}
+BENCHMARK(BM_Unlock)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
