@@ -157,6 +157,35 @@ TEST(Nrbf, WritesStringsInlineOnceAndMergesNullRuns) {
   EXPECT_EQ(NrbfWriter::Write(g), expected.bytes);
 }
 
+// A list's spare capacity is a run of nulls at the end of its array: read, it is not stored, yet
+// the array reads, compares and writes as the one written.
+TEST(Nrbf, StoresNoNullsAtTheEndOfAnArray) {
+  NrbfGraph g;
+  const auto a = g.AddString("a");
+  NrbfValues items(307, NrbfValue::Null());
+  items[1] = NrbfValue::Ref(a);
+  items[6] = NrbfValue::Ref(a);
+  g.SetRoot(g.AddArray({NrbfType::String(), NrbfArrayShape::Single, {307}, items}));
+
+  const auto bytes = NrbfWriter::Write(g);
+  const NrbfGraph back = ReadOk(bytes);
+  const NrbfArray* array = back.AsArray(back.Root());
+  ASSERT_NE(array, nullptr);
+  EXPECT_EQ(array->elements.size(), 7u);
+  EXPECT_EQ(array->Length(), 307u);
+  EXPECT_TRUE(array->At(0).IsNull());
+  EXPECT_TRUE(array->At(6).IsRef());
+  EXPECT_TRUE(array->At(306).IsNull());
+  EXPECT_TRUE(NrbfGraph::Same(g, back));
+  const NrbfArray& full = std::get<NrbfArray>(g.Object(g.Root()).body);
+  NrbfArray trimmed = full;
+  trimmed.elements.resize(7);
+  EXPECT_EQ(trimmed, full);
+  trimmed.elements.resize(1);
+  EXPECT_NE(trimmed, full);
+  EXPECT_EQ(NrbfWriter::Write(back), bytes);
+}
+
 // .NET numbers objects with a counter that also moves on when it looks up an object it already
 // numbered: the second use of "x" (not right after the first) burns id 4, so "y" gets 5.
 TEST(Nrbf, NumbersObjectsAsDotNetDoes) {
