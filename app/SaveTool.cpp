@@ -89,10 +89,12 @@ const Json& List(const Json& value, const std::string& field, const char* of, st
   return value;
 }
 
-std::vector<int> Ints(const Json& value, const std::string& field, std::size_t most, std::size_t exactly = 0) {
+std::vector<int> Ints(const Json& value, const std::string& field, std::size_t most,
+                      std::size_t exactly = 0) {
   std::vector<int> ints;
   const Json& list = List(value, field, "integers", most, exactly);
-  for (std::size_t i = 0; i < list.size(); ++i) ints.push_back(Int(list[i], field + "[" + std::to_string(i) + "]"));
+  for (std::size_t i = 0; i < list.size(); ++i)
+    ints.push_back(Int(list[i], field + "[" + std::to_string(i) + "]"));
   return ints;
 }
 
@@ -115,7 +117,8 @@ DataSave Record(const Json& value, const std::string& field) {
   for (const Json& set : List(value["partEquipLis"], parts, "part sets", 0, DataSaveFormat::WEAPONS)) {
     const std::string at = parts + "[" + std::to_string(save.partEquipLis.size()) + "]";
     Object(set, at, {"numEquipPart"});
-    save.partEquipLis.emplace_back(Ints(set["numEquipPart"], at + ".numEquipPart", DataSaveFormat::MAX_FITTED_PARTS));
+    save.partEquipLis.emplace_back(
+        Ints(set["numEquipPart"], at + ".numEquipPart", DataSaveFormat::MAX_FITTED_PARTS));
   }
   save.camoEquipList = Ints(value["camoEquipList"], field + ".camoEquipList", 0, DataSaveFormat::WEAPONS);
   // Whatever else the game's reader refuses (texts past its bound) is refused here too.
@@ -127,7 +130,8 @@ DataSave Record(const Json& value, const std::string& field) {
 
 Json RecordJson(const DataSave& save) {
   Json locks = Json::array();
-  for (const auto& lock : save.itemLockList) locks.push_back(Json{{"nameObjId", lock.nameObjId}, {"isLock", lock.isLock}});
+  for (const auto& lock : save.itemLockList)
+    locks.push_back(Json{{"nameObjId", lock.nameObjId}, {"isLock", lock.isLock}});
   Json parts = Json::array();
   for (const auto& set : save.partEquipLis) parts.push_back(Json{{"numEquipPart", set.numEquipPart}});
   return Json{{"coin", save.coin},
@@ -138,7 +142,9 @@ Json RecordJson(const DataSave& save) {
 }
 
 const char* KindName(const tr::PrefsValue& value) {
-  return std::holds_alternative<std::int32_t>(value) ? INT : std::holds_alternative<float>(value) ? "float" : STRING;
+  return std::holds_alternative<std::int32_t>(value) ? INT
+         : std::holds_alternative<float>(value)      ? "float"
+                                                     : STRING;
 }
 
 // One line to standard error: how a save command reports what stopped it.
@@ -211,7 +217,8 @@ std::optional<std::vector<SaveTool::Entry>> SaveTool::Parse(std::string_view tex
   }
   std::vector<Entry> entries;
   try {
-    if (!file.is_object()) throw Fault{"the file", "expected an object keyed by store key, found " + Found(file)};
+    if (!file.is_object())
+      throw Fault{"the file", "expected an object keyed by store key, found " + Found(file)};
     for (const auto& [key, entry] : file.items()) {
       const char* kind = KindOf(key);
       if (kind == nullptr) throw Fault{key, "unknown key: not one the game saves"};

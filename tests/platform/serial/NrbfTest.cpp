@@ -136,7 +136,8 @@ TEST(Nrbf, SameTellsDifferentGraphsApart) {
   EXPECT_FALSE(NrbfGraph::Same(original, unshared));
 }
 
-TEST(Nrbf, WritesStringsInlineOnceAndMergesNullRuns) {
+// 307 strings: "a" at 1, 5 and 6, the rest null.
+NrbfGraph SparseStrings() {
   NrbfGraph g;
   const auto a = g.AddString("a");
   NrbfValues items(307, NrbfValue::Null());
@@ -144,6 +145,11 @@ TEST(Nrbf, WritesStringsInlineOnceAndMergesNullRuns) {
   items[5] = NrbfValue::Ref(a);
   items[6] = NrbfValue::Ref(a);
   g.SetRoot(g.AddArray({NrbfType::String(), NrbfArrayShape::Single, {307}, items}));
+  return g;
+}
+
+TEST(Nrbf, WritesStringsInlineOnceAndMergesNullRuns) {
+  const NrbfGraph g = SparseStrings();
 
   NrbfBytes expected;
   expected.Header().U8(17).I32(1).I32(307);
@@ -160,12 +166,7 @@ TEST(Nrbf, WritesStringsInlineOnceAndMergesNullRuns) {
 // A list's spare capacity is a run of nulls at the end of its array: read, it is not stored, yet
 // the array reads, compares and writes as the one written.
 TEST(Nrbf, StoresNoNullsAtTheEndOfAnArray) {
-  NrbfGraph g;
-  const auto a = g.AddString("a");
-  NrbfValues items(307, NrbfValue::Null());
-  items[1] = NrbfValue::Ref(a);
-  items[6] = NrbfValue::Ref(a);
-  g.SetRoot(g.AddArray({NrbfType::String(), NrbfArrayShape::Single, {307}, items}));
+  const NrbfGraph g = SparseStrings();
 
   const auto bytes = NrbfWriter::Write(g);
   const NrbfGraph back = ReadOk(bytes);
