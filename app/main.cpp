@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "app/GameRegistry.h"
+#include "app/SaveTool.h"
 #include "app/StoreSystem.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/Engine.h"
@@ -42,6 +43,8 @@ struct Options {
   std::string screenshot;
   std::string scene;
   int weapon = 0;
+  std::string exportSave;
+  std::string importSave;
 };
 
 // The build index of a scene given by index or by name ("showcase" is scenes/showcase.json).
@@ -104,6 +107,11 @@ int main(int argc, char** argv) {
                  "Start in this scene, by name or build index (default: build index 0)");
   cli.add_option("--weapon", opt.weapon, "The weapon chosen at start, 0 to 7 (default 0)")
       ->check(CLI::Range(0, 7));
+  auto* exportFlag = cli.add_option("--export-save", opt.exportSave,
+                                    "Write what is saved in the data directory to this JSON file, then quit");
+  cli.add_option("--import-save", opt.importSave,
+                 "Check this JSON save file and write it into the data directory's store, then quit")
+      ->excludes(exportFlag);
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -114,6 +122,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "tenring: error: %s\n\n%s", e.what(), cli.help().c_str());
     return 2;
   }
+
+  // The save tools touch only the store: no assets, window or engine.
+  if (!opt.exportSave.empty()) return tenring::SaveTool::ExportCommand(opt.exportSave, opt.dataDir);
+  if (!opt.importSave.empty()) return tenring::SaveTool::ImportCommand(opt.importSave, opt.dataDir);
 
   glm::ivec2 size(1280, 720);
   if (!opt.size.empty() && !ParseSize(opt.size, size))

@@ -329,21 +329,26 @@ class GraphReader {
     } else if constexpr (std::is_same_v<T, std::string>) {
       const tr::NrbfString* text = value.IsRef() ? graph.AsString(value.RefId()) : nullptr;
       if (!value.IsNull() && text == nullptr) return SerialError{at, where.Member(name) + " is not a string"};
+      // Entries may share one string, so a small stream could ask for many copies of a long one.
+      textBytes += text ? text->text.size() : 0;
+      if (textBytes > DataSaveFormat::MAX_TEXT_BYTES) {
+        return SerialError{at, where.Member(name) + " takes the record's texts past " +
+                                   std::to_string(DataSaveFormat::MAX_TEXT_BYTES) + " bytes"};
+      }
       field = text ? text->text : std::string();
     } else if constexpr (std::is_same_v<T, std::vector<int>>) {
       const std::string what = where.Member(name);
       const auto items = NrbfList::PrimitiveItems(graph, value, NrbfPrimitiveType::Int32, what);
       if (!items) return items.Error();
-      if (auto full = Count(items.Value().size(), what, at)) return full;
-      field.clear();
-      field.reserve(items.Value().size());
-      for (const NrbfValue& item : items.Value()) field.push_back(item.AsInt32());
+      if (auto full = Count(items.Value().size(), name, what, at)) return full;
+      field.resize(items.Value().size());
+      for (std::size_t i = 0; i < field.size(); ++i) field[i] = items.Value()[i].AsInt32();
     } else {
       using R = typename T::value_type;
       const std::string what = where.Member(name);
       const auto items = NrbfList::ClassItems(graph, value, Stored<R>::NAME, DataSaveFormat::LIBRARY, what);
       if (!items) return items.Error();
-      if (auto full = Count(items.Value().size(), what, at)) return full;
+      if (auto full = Count(items.Value().size(), name, what, at)) return full;
       field.assign(items.Value().size(), R{});
       for (std::size_t i = 0; i < field.size(); ++i) {
         if (auto error = Record(items.Value()[i], field[i], Where{name, i}, OffsetOf(value))) return error;
@@ -352,20 +357,27 @@ class GraphReader {
     return std::nullopt;
   }
 
-  // Lists may share their items, so a small stream can stand for a huge record: each list counts.
-  std::optional<SerialError> Count(std::size_t n, const std::string& what, std::size_t at) {
-    entries += n;
-    if (entries <= DataSaveFormat::MAX_ENTRIES) return std::nullopt;
+  // A list longer than a record can need is refused before anything is built for it.
+  static std::optional<SerialError> Count(std::size_t n, std::string_view name, const std::string& what,
+                                          std::size_t at) {
+    const std::size_t most = DataSaveFormat::MostEntries(name);
+    if (n <= most) return std::nullopt;
     return SerialError{
-        at, what + " takes the record past " + std::to_string(DataSaveFormat::MAX_ENTRIES) + " entries"};
+        at, what + " has " + std::to_string(n) + " entries; a record holds at most " + std::to_string(most)};
   }
 
   const NrbfGraph& graph;
   std::vector<std::optional<std::vector<std::uint32_t>>> layouts;  // by class index
-  std::size_t entries = 0;
+  std::size_t textBytes = 0;
 };
 
 }  // namespace
+
+std::size_t DataSaveFormat::MostEntries(std::string_view member) {
+  if (member == "itemLockList") return MAX_LOCKS;
+  if (member == "numEquipPart") return MAX_FITTED_PARTS;
+  return WEAPONS;  // partEquipLis, camoEquipList
+}
 
 NrbfGraph DataSaveFormat::ToGraph(const DataSave& save) {
   NrbfGraph graph;

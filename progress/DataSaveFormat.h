@@ -31,8 +31,18 @@ class DataSaveFormat {
   // The library (assembly) name .NET writes for an assembly named Tenring.
   static constexpr std::string_view LIBRARY =
       "Tenring, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
-  // Locks, part sets and integers together; shared lists count each time they are used.
-  static constexpr std::size_t MAX_ENTRIES = 1'000'000;
+  // The longest lists a record can need, far above what the game writes: a catalogue of a few
+  // hundred items gives under 2,000 lock entries (8 per part and camouflage), a weapon has a
+  // handful of part slots, and the per-weapon lists have one entry per weapon. A longer list is
+  // refused while decoding, before anything is built for it.
+  static constexpr std::size_t MAX_LOCKS = 100'000;
+  static constexpr std::size_t MAX_FITTED_PARTS = 1'000;
+  static constexpr std::size_t WEAPONS = 8;
+  // Identifiers together, shared strings counted each time they are used (a real record's take a
+  // few kilobytes).
+  static constexpr std::size_t MAX_TEXT_BYTES = 4 * 1024 * 1024;
+  // The bound for the list held by the member of that name.
+  static std::size_t MostEntries(std::string_view member);
 
   static tr::NrbfGraph ToGraph(const DataSave& save);
   static tr::SerialResult<DataSave> FromGraph(const tr::NrbfGraph& graph);

@@ -1,5 +1,6 @@
 #include "platform/serial/NrbfGraph.h"
 
+#include <algorithm>
 #include <deque>
 #include <utility>
 
@@ -63,15 +64,22 @@ bool NrbfGraph::Same(const NrbfGraph& a, const NrbfGraph& b) {
     }
     return aToB[x] == y && bToA[y] == x;
   };
+  auto sameValue = [&](const NrbfValue& x, const NrbfValue& y) {
+    if (x.GetKind() != y.GetKind()) return false;
+    return x.IsRef() ? pair(x.RefId(), y.RefId()) : x == y;
+  };
   auto sameValues = [&](const NrbfValues& x, const NrbfValues& y) {
     if (x.size() != y.size()) return false;
     for (std::size_t i = 0; i < x.size(); ++i) {
-      if (x[i].GetKind() != y[i].GetKind()) return false;
-      if (x[i].IsRef()) {
-        if (!pair(x[i].RefId(), y[i].RefId())) return false;
-      } else if (x[i] != y[i]) {
-        return false;
-      }
+      if (!sameValue(x[i], y[i])) return false;
+    }
+    return true;
+  };
+  // Arrays may leave their last nulls unstored.
+  auto sameElements = [&](const NrbfArray& x, const NrbfArray& y) {
+    const std::size_t stored = std::max(x.elements.size(), y.elements.size());
+    for (std::size_t i = 0; i < stored; ++i) {
+      if (!sameValue(x.At(i), y.At(i))) return false;
     }
     return true;
   };
@@ -89,7 +97,7 @@ bool NrbfGraph::Same(const NrbfGraph& a, const NrbfGraph& b) {
     } else if (const auto* ax = std::get_if<NrbfArray>(&ox)) {
       const auto& ay = std::get<NrbfArray>(oy);
       if (ax->element != ay.element || ax->shape != ay.shape || ax->lengths != ay.lengths) return false;
-      if (!sameValues(ax->elements, ay.elements)) return false;
+      if (!sameElements(*ax, ay)) return false;
     } else if (std::get<NrbfString>(ox) != std::get<NrbfString>(oy)) {
       return false;
     }

@@ -80,26 +80,22 @@ std::string_view NrbfList::SimpleName(std::string_view library) {
   return name;
 }
 
-SerialResult<std::span<const NrbfValue>> NrbfList::PrimitiveItems(const NrbfGraph& graph,
-                                                                  const NrbfValue& value,
-                                                                  NrbfPrimitiveType type,
-                                                                  std::string_view what) {
+SerialResult<NrbfItems> NrbfList::PrimitiveItems(const NrbfGraph& graph, const NrbfValue& value,
+                                                 NrbfPrimitiveType type, std::string_view what) {
   return Items(graph, value, NrbfType::PrimitiveArray(type), PrimitiveTypeName(type), MSCORLIB, what);
 }
 
-SerialResult<std::span<const NrbfValue>> NrbfList::ClassItems(const NrbfGraph& graph, const NrbfValue& value,
-                                                              std::string_view element,
-                                                              std::string_view library,
-                                                              std::string_view what) {
+SerialResult<NrbfItems> NrbfList::ClassItems(const NrbfGraph& graph, const NrbfValue& value,
+                                             std::string_view element, std::string_view library,
+                                             std::string_view what) {
   return Items(graph, value, NrbfType::Class(std::string(element) + "[]", std::string(library)), element,
                library, what);
 }
 
-SerialResult<std::span<const NrbfValue>> NrbfList::Items(const NrbfGraph& graph, const NrbfValue& value,
-                                                         const NrbfType& itemsType,
-                                                         std::string_view elementName,
-                                                         std::string_view library, std::string_view what) {
-  if (value.IsNull()) return std::span<const NrbfValue>{};
+SerialResult<NrbfItems> NrbfList::Items(const NrbfGraph& graph, const NrbfValue& value,
+                                        const NrbfType& itemsType, std::string_view elementName,
+                                        std::string_view library, std::string_view what) {
+  if (value.IsNull()) return NrbfItems{};
   const auto expected = [&] { return "a List`1 of " + std::string(elementName); };
   const NrbfClassObject* list = value.IsRef() ? graph.AsClassObject(value.RefId()) : nullptr;
   if (list == nullptr) {
@@ -137,7 +133,7 @@ SerialResult<std::span<const NrbfValue>> NrbfList::Items(const NrbfGraph& graph,
   const std::int32_t size = sizeValue.AsInt32();
   const NrbfValue& itemsValue = list->values[static_cast<std::size_t>(itemsIndex)];
   if (itemsValue.IsNull()) {
-    if (size == 0) return std::span<const NrbfValue>{};
+    if (size == 0) return NrbfItems{};
     return SerialError{offset, std::string(what) + " has _size " + std::to_string(size) + " but no _items"};
   }
   const NrbfArray* items = itemsValue.IsRef() ? graph.AsArray(itemsValue.RefId()) : nullptr;
@@ -154,11 +150,11 @@ SerialResult<std::span<const NrbfValue>> NrbfList::Items(const NrbfGraph& graph,
     return SerialError{itemsOffset, std::string(what) + "'s _items holds " + items->element.Describe() +
                                         ", expected " + std::string(elementName)};
   }
-  if (size < 0 || static_cast<std::size_t>(size) > items->elements.size()) {
+  if (size < 0 || static_cast<std::size_t>(size) > items->Length()) {
     return SerialError{offset, std::string(what) + " has _size " + std::to_string(size) +
-                                   " outside its capacity of " + std::to_string(items->elements.size())};
+                                   " outside its capacity of " + std::to_string(items->Length())};
   }
-  return std::span<const NrbfValue>(items->elements.data(), static_cast<std::size_t>(size));
+  return NrbfItems(items->elements, static_cast<std::size_t>(size));
 }
 
 }  // namespace tr

@@ -1,4 +1,6 @@
 #pragma once
+#include <algorithm>
+#include <cstddef>
 #include <span>
 #include <string>
 #include <string_view>
@@ -7,6 +9,24 @@
 #include "platform/serial/SerialResult.h"
 
 namespace tr {
+
+// The first size() elements of an array: those it stores, then nulls (see NrbfArray::elements).
+class NrbfItems {
+ public:
+  NrbfItems() = default;
+  NrbfItems(std::span<const NrbfValue> stored, std::size_t size)
+      : stored(stored.first(std::min(stored.size(), size))), count(size) {}
+
+  std::size_t size() const { return count; }
+  bool empty() const { return count == 0; }
+  NrbfValue operator[](std::size_t index) const {
+    return index < stored.size() ? stored[index] : NrbfValue{};
+  }
+
+ private:
+  std::span<const NrbfValue> stored;
+  std::size_t count = 0;
+};
 
 // System.Collections.Generic.List`1 as .NET serialises it: a system class named after its element
 // type, with the members _items (an array whose length is the capacity), _size and _version.
@@ -32,19 +52,16 @@ class NrbfList {
   // List`1 of the given primitive type or class (library compared by simple name) whose _items
   // is an array of that type. A null value reads as an empty list. Errors name `what` and the
   // byte of the offending record.
-  static SerialResult<std::span<const NrbfValue>> PrimitiveItems(const NrbfGraph& graph,
-                                                                 const NrbfValue& value,
-                                                                 NrbfPrimitiveType type,
-                                                                 std::string_view what);
-  static SerialResult<std::span<const NrbfValue>> ClassItems(const NrbfGraph& graph, const NrbfValue& value,
-                                                             std::string_view element,
-                                                             std::string_view library, std::string_view what);
+  static SerialResult<NrbfItems> PrimitiveItems(const NrbfGraph& graph, const NrbfValue& value,
+                                                NrbfPrimitiveType type, std::string_view what);
+  static SerialResult<NrbfItems> ClassItems(const NrbfGraph& graph, const NrbfValue& value,
+                                            std::string_view element, std::string_view library,
+                                            std::string_view what);
 
  private:
-  static SerialResult<std::span<const NrbfValue>> Items(const NrbfGraph& graph, const NrbfValue& value,
-                                                        const NrbfType& itemsType,
-                                                        std::string_view elementName,
-                                                        std::string_view library, std::string_view what);
+  static SerialResult<NrbfItems> Items(const NrbfGraph& graph, const NrbfValue& value,
+                                       const NrbfType& itemsType, std::string_view elementName,
+                                       std::string_view library, std::string_view what);
 };
 
 }  // namespace tr

@@ -75,9 +75,17 @@ struct NrbfArray {
   NrbfType element;
   NrbfArrayShape shape = NrbfArrayShape::Single;
   std::vector<std::int32_t> lengths;  // one per dimension; Single and Jagged have one
-  NrbfValues elements;                // row-major, the product of lengths
+  // Row-major, up to the product of lengths: the elements past the stored ones are null. A stream
+  // writes a run of nulls in five bytes, so the reader stores none at the end of an array (a
+  // list's spare capacity) and a run before a later element only as far as the stream pays for it.
+  NrbfValues elements;
 
-  bool operator==(const NrbfArray&) const = default;
+  // The product of lengths.
+  std::size_t Length() const;
+  NrbfValue At(std::size_t index) const { return index < elements.size() ? elements[index] : NrbfValue{}; }
+
+  // Equal elements, stored or not.
+  bool operator==(const NrbfArray& other) const;
 };
 
 struct NrbfString {

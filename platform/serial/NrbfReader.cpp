@@ -375,20 +375,40 @@ void NrbfReader::ReadElements(NrbfObjectId owner, const NrbfType& element, std::
       out.push_back(ReadPrimitive(element.primitive, "an array element"));
     return;
   }
-  while (out.size() < count) {
+  // Nulls are stored only once a value follows them (see NrbfArray::elements).
+  std::size_t read = 0;
+  std::size_t nulls = 0;
+  while (read < count) {
     const std::size_t offset = in.Offset();
     std::uint32_t nullRun = 0;
-    const NrbfValue value =
-        ReadValue(element, owner, static_cast<std::uint32_t>(out.size()), depth, &nullRun);
-    if (nullRun == 0) {
-      out.push_back(value);
-    } else if (nullRun > count - out.size()) {
+    const NrbfValue value = ReadValue(element, owner, static_cast<std::uint32_t>(read), depth, &nullRun);
+    if (nullRun > count - read) {
       NrbfByteReader::Fail(offset, "a run of " + std::to_string(nullRun) + " nulls overruns the array's " +
-                                       std::to_string(count - out.size()) + " remaining elements");
-    } else {
-      out.insert(out.end(), nullRun, NrbfValue::Null());
+                                       std::to_string(count - read) + " remaining elements");
     }
+    const std::size_t n = nullRun == 0 ? 1 : nullRun;
+    read += n;
+    if (value.IsNull()) {
+      nulls += n;
+      continue;
+    }
+    if (nulls > 0) {
+      StoreNulls(nulls, offset);
+      out.insert(out.end(), nulls, NrbfValue::Null());
+      nulls = 0;
+    }
+    out.push_back(value);
   }
+}
+
+void NrbfReader::StoreNulls(std::size_t count, std::size_t offset) {
+  const std::size_t most = limits.maxStoredNullsPerByte * in.Size();
+  if (count > most - storedNulls) {
+    NrbfByteReader::Fail(
+        offset, "runs of nulls before later array elements come to more than " + std::to_string(most) + " (" +
+                    std::to_string(limits.maxStoredNullsPerByte) + " per byte of the stream)");
+  }
+  storedNulls += count;
 }
 
 NrbfValue NrbfReader::ReadPrimitive(NrbfPrimitiveType type, std::string_view what) {

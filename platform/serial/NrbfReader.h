@@ -19,7 +19,11 @@ struct NrbfLimits {
   std::size_t maxValues = 4'000'000;       // member values plus array elements of the whole stream
   std::size_t maxMembers = 100'000;        // members declared by all class records together
   std::size_t maxDepth = 64;               // records nested inside member values
-  bool allowCycles = false;                // our records never refer back to themselves
+  // Nulls of the runs that are followed by a value and so must be stored, per byte of the stream:
+  // a run record of five bytes stands for up to 2^31 nulls. 128 lets every run of up to 255 nulls
+  // (the two-byte record) through, and bounds what a stream of n bytes costs to 2 KiB times n.
+  std::size_t maxStoredNullsPerByte = 128;
+  bool allowCycles = false;  // our records never refer back to themselves
 };
 
 // Parses an MS-NRBF stream into a generic graph, and nothing else: no type of ours is built here
@@ -61,6 +65,8 @@ class NrbfReader {
   NrbfValue ReadValue(const NrbfType& slot, NrbfObjectId owner, std::uint32_t index, std::size_t depth,
                       std::uint32_t* nullRun);
   NrbfValue ReadPrimitive(NrbfPrimitiveType type, std::string_view what);
+  // Charges nulls about to be stored against maxStoredNullsPerByte.
+  void StoreNulls(std::size_t count, std::size_t offset);
   void RegisterId(std::int32_t streamId, NrbfObjectId id, std::size_t offset);
   // The object a stream id names, or NO_OBJECT.
   NrbfObjectId FindId(std::int32_t streamId) const;
@@ -87,6 +93,7 @@ class NrbfReader {
   std::size_t records = 0;
   std::size_t values = 0;
   std::size_t members = 0;
+  std::size_t storedNulls = 0;
   std::int32_t rootId = 0;
 };
 

@@ -174,12 +174,9 @@ void NrbfWriter::WriteArray(NrbfObjectId id, const NrbfArray& array) {
     out.U8(static_cast<std::uint8_t>(element.binary));
     WriteTypeInfo(element);
   }
-  std::size_t count = array.lengths.empty() ? 0 : 1;
-  for (const std::int32_t length : array.lengths) count *= static_cast<std::size_t>(length < 0 ? 0 : length);
-  assert(count == array.elements.size());
-  for (std::size_t i = 0; i < count; ++i) {
-    WriteValue(element, i < array.elements.size() ? array.elements[i] : NrbfValue::Null(), true);
-  }
+  const std::size_t count = array.Length();
+  assert(count >= array.elements.size());
+  for (std::size_t i = 0; i < count; ++i) WriteValue(element, array.At(i), true);
   FlushNulls();
 }
 

@@ -61,6 +61,8 @@ class PrefsStore {
   float GetFloat(std::string_view key, float def) const;
   std::string GetString(std::string_view key, std::string_view def) const;
   bool HasKey(std::string_view key) const;
+  // Every key that reads as present, with its value (in no particular order).
+  const PrefsMap& Values() const { return values; }
 
   // Writing the value a key already holds does nothing.
   void SetInt(std::string_view key, int value);

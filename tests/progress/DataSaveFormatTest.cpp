@@ -141,7 +141,8 @@ TEST(DataSaveFormat, RefusesStreamsThatAreNotOurRecord) {
        "DataSave.camoEquipList has _size 9 outside its capacity of 8"},
       {"a list shared until it is too big",
        [](NrbfGraph& g) {
-         // 2000 part sets, each the same one with 600 parts: little to read, 1.2 million entries to build.
+         // 2000 part sets, each the same one with 600 parts: little to read, 1.2 million entries to
+         // build, and far more part sets than weapons.
          auto& parts = Items(g, Root(g).values[3]);
          const NrbfValue first = parts.elements[0];
          auto& numbers = Items(g, std::get<NrbfClassObject>(g.Object(first.RefId()).body).values[0]);
@@ -155,7 +156,7 @@ TEST(DataSaveFormat, RefusesStreamsThatAreNotOurRecord) {
          std::get<NrbfClassObject>(g.Object(Root(g).values[3].RefId()).body).values[1] =
              NrbfValue::Int32(2000);
        },
-       "takes the record past 1000000 entries"},
+       "DataSave.partEquipLis has 2000 entries; a record holds at most 8"},
   };
   for (const Tweak& tweak : tweaks) {
     NrbfGraph graph = DataSaveFormat::ToGraph(DotNetSample());

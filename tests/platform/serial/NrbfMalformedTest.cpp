@@ -78,6 +78,9 @@ std::vector<Case> MalformedStreams() {
         "a run of 3 nulls overruns the array's 2 remaining elements");
     add("null count 0", NrbfBytes(s).U8(16).I32(1).I32(2).U8(14).I32(0).End(), at + 10,
         "null count 0 is not positive");
+    add("nulls before a value, more than the stream pays for",
+        NrbfBytes(s).U8(16).I32(1).I32(1'000'000).U8(14).I32(999'999).U8(8).U8(8).I32(1).End(), at + 14,
+        "runs of nulls before later array elements come to more than 4864 (128 per byte of the stream)");
     add("ClassWithId before its class", NrbfBytes(s).U8(1).I32(1).I32(5), at + 5,
         "ClassWithId refers to the class of object 5, which has not appeared before it");
     add("unknown library", NrbfBytes(s).U8(5).I32(1).Str("C").I32(0).I32(7), at + 11,

@@ -136,7 +136,8 @@ TEST(Nrbf, SameTellsDifferentGraphsApart) {
   EXPECT_FALSE(NrbfGraph::Same(original, unshared));
 }
 
-TEST(Nrbf, WritesStringsInlineOnceAndMergesNullRuns) {
+// 307 strings: "a" at 1, 5 and 6, the rest null.
+NrbfGraph SparseStrings() {
   NrbfGraph g;
   const auto a = g.AddString("a");
   NrbfValues items(307, NrbfValue::Null());
@@ -144,6 +145,11 @@ TEST(Nrbf, WritesStringsInlineOnceAndMergesNullRuns) {
   items[5] = NrbfValue::Ref(a);
   items[6] = NrbfValue::Ref(a);
   g.SetRoot(g.AddArray({NrbfType::String(), NrbfArrayShape::Single, {307}, items}));
+  return g;
+}
+
+TEST(Nrbf, WritesStringsInlineOnceAndMergesNullRuns) {
+  const NrbfGraph g = SparseStrings();
 
   NrbfBytes expected;
   expected.Header().U8(17).I32(1).I32(307);
@@ -155,6 +161,30 @@ TEST(Nrbf, WritesStringsInlineOnceAndMergesNullRuns) {
   expected.U8(14).I32(300);  // a run of 256 or more
   expected.End();
   EXPECT_EQ(NrbfWriter::Write(g), expected.bytes);
+}
+
+// A list's spare capacity is a run of nulls at the end of its array: read, it is not stored, yet
+// the array reads, compares and writes as the one written.
+TEST(Nrbf, StoresNoNullsAtTheEndOfAnArray) {
+  const NrbfGraph g = SparseStrings();
+
+  const auto bytes = NrbfWriter::Write(g);
+  const NrbfGraph back = ReadOk(bytes);
+  const NrbfArray* array = back.AsArray(back.Root());
+  ASSERT_NE(array, nullptr);
+  EXPECT_EQ(array->elements.size(), 7u);
+  EXPECT_EQ(array->Length(), 307u);
+  EXPECT_TRUE(array->At(0).IsNull());
+  EXPECT_TRUE(array->At(6).IsRef());
+  EXPECT_TRUE(array->At(306).IsNull());
+  EXPECT_TRUE(NrbfGraph::Same(g, back));
+  const NrbfArray& full = std::get<NrbfArray>(g.Object(g.Root()).body);
+  NrbfArray trimmed = full;
+  trimmed.elements.resize(7);
+  EXPECT_EQ(trimmed, full);
+  trimmed.elements.resize(1);
+  EXPECT_NE(trimmed, full);
+  EXPECT_EQ(NrbfWriter::Write(back), bytes);
 }
 
 // .NET numbers objects with a counter that also moves on when it looks up an object it already
