@@ -96,16 +96,21 @@ DataSave Setting::LoadProgress() {
   }
   DataSave record = std::move(read).Value();
   // Every reader indexes these by weapon; a short list from an older or foreign writer is padded.
+  bool changed = record.partEquipLis.size() < WEAPON_COUNT || record.camoEquipList.size() < WEAPON_COUNT;
   if (record.partEquipLis.size() < WEAPON_COUNT) record.partEquipLis.resize(WEAPON_COUNT);
   if (record.camoEquipList.size() < WEAPON_COUNT) record.camoEquipList.resize(WEAPON_COUNT, 0);
   if (record.version < 1) {
     DataVersion1(record);
     DataVersion2(record);
+    changed = true;
   } else if (record.version == 1) {
     DataVersion2(record);
+    changed = true;
   }
-  RepairCamo(record);
-  PrefsSerializer::Save(PREFS_KEY, record);
+  changed = RepairCamo(record) || changed;
+  // A record that needed nothing is already stored as it is: writing it back would store the same
+  // record again, at the cost of encoding it on every start.
+  if (changed) PrefsSerializer::Save(PREFS_KEY, record);
   return record;
 }
 
@@ -154,7 +159,8 @@ void Setting::DataVersion2(DataSave& record) const {
   record.version = 2;
 }
 
-void Setting::RepairCamo(DataSave& record) {
+bool Setting::RepairCamo(DataSave& record) {
+  bool changed = false;
   std::vector<DataSave::ItemLock*> locked;
   for (int i = 1; i <= 6; ++i) {
     const std::string camo = "camo" + std::to_string(i);
@@ -162,9 +168,12 @@ void Setting::RepairCamo(DataSave& record) {
     for (auto& lock : record.itemLockList)
       if (lock.isLock && lock.nameObjId != camo && lock.nameObjId.find(camo) != std::string::npos)
         locked.push_back(&lock);
-    if (!locked.empty() && locked.size() < WEAPON_COUNT)
+    if (!locked.empty() && locked.size() < WEAPON_COUNT) {
       for (DataSave::ItemLock* lock : locked) lock->isLock = false;
+      changed = true;
+    }
   }
+  return changed;
 }
 
 void Setting::SetAside(const std::string& text, const std::string& reason) {

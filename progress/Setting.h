@@ -78,8 +78,9 @@ class Setting : public tr::Component, public tr::Tracked<Setting> {
   void DataVersion1(DataSave& record) const;
   // Version 1 to 2: the range locks.
   void DataVersion2(DataSave& record) const;
-  // A camouflage unlocked on some but not all weapons is unlocked on all of them.
-  static void RepairCamo(DataSave& record);
+  // A camouflage unlocked on some but not all weapons is unlocked on all of them; true when it
+  // unlocked anything.
+  static bool RepairCamo(DataSave& record);
   // Saves the progress record under PREFS_KEY; a copy that never loaded the record writes nothing.
   void SaveProgress();
 

@@ -81,6 +81,20 @@ void BM_SettingInit(benchmark::State& state) {
 }
 BENCHMARK(BM_SettingInit)->Unit(benchmark::kMicrosecond);
 
+// The usual start: the stored record needs neither migration nor repair, so nothing is stored back.
+void BM_SettingInitUnchanged(benchmark::State& state) {
+  Holder h;
+  if (!h.ok) return state.SkipWithError("cannot set up the holder");
+  h.store.SetString(tenring::Setting::PREFS_KEY,
+                    tenring::DataSaveFormat::EncodeBase64(tenring::test::RealisticProgress()));
+  for (auto _ : state) {
+    h.setting->Init();
+    h.store.EndFrame();
+  }
+  if (h.setting->ds.itemLockList.size() != 200) state.SkipWithError("the record did not load");
+}
+BENCHMARK(BM_SettingInitUnchanged)->Unit(benchmark::kMicrosecond);
+
 // Locks alternate so that every write changes the record and the stored text.
 void BM_Unlock(benchmark::State& state) {
   Holder h;
