@@ -1,5 +1,7 @@
 #include "progress/DataSaveFormat.h"
 
+#include "progress/DataSaveDirect.h"
+
 #include <algorithm>
 #include <optional>
 #include <type_traits>
@@ -395,7 +397,7 @@ SerialResult<DataSave> DataSaveFormat::FromGraph(const NrbfGraph& graph) {
 }
 
 std::vector<std::uint8_t> DataSaveFormat::Encode(const DataSave& save) {
-  return tr::NrbfWriter::Write(ToGraph(save));
+  return DataSaveDirect::Encode(save);
 }
 
 SerialResult<DataSave> DataSaveFormat::Decode(std::span<const std::uint8_t> bytes) {

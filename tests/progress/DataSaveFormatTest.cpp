@@ -5,6 +5,7 @@
 
 #include "platform/serial/NrbfList.h"
 #include "platform/serial/NrbfWriter.h"
+#include "progress/DataSaveDirect.h"
 #include "progress/DataSaveFormat.h"
 #include "tests/support/ProgressRecord.h"
 
@@ -54,7 +55,9 @@ TEST(DataSaveFormat, WritesWhatDotNetWritesByteForByte) {
     ASSERT_EQ(ours[i], theirs[i]) << "first difference at byte " << i;
 }
 
-TEST(DataSaveFormat, RecordsSurviveEncodeAndDecode) {
+// Records at the edges of what the format carries: empty, extreme values, long and non-ASCII
+// identifiers, thousands of shared identifiers, lists of other lengths than one per weapon.
+std::vector<DataSave> SampleRecords() {
   DataSave empty;
   DataSave extremes;
   extremes.coin = std::numeric_limits<int>::min();
@@ -66,8 +69,15 @@ TEST(DataSaveFormat, RecordsSurviveEncodeAndDecode) {
   for (int i = 0; i < 5000; ++i) many.itemLockList.emplace_back("camo" + std::to_string(i % 7), i % 2 == 0);
   many.partEquipLis.assign(8, DataSave::PartSet());
   many.camoEquipList.assign(8, 0);
+  DataSave uneven = test::RealisticProgress();
+  uneven.partEquipLis.resize(3);
+  uneven.partEquipLis[1].numEquipPart.assign(40, 7);
+  uneven.camoEquipList.assign(5, -2);
+  return {empty, extremes, many, uneven, test::RealisticProgress(), DotNetSample()};
+}
 
-  for (const DataSave& save : {empty, extremes, many, test::RealisticProgress(), DotNetSample()}) {
+TEST(DataSaveFormat, RecordsSurviveEncodeAndDecode) {
+  for (const DataSave& save : SampleRecords()) {
     const auto back = DataSaveFormat::Decode(DataSaveFormat::Encode(save));
     ASSERT_TRUE(back.Ok()) << back.Error().Describe();
     EXPECT_EQ(back.Value(), save);
@@ -76,6 +86,14 @@ TEST(DataSaveFormat, RecordsSurviveEncodeAndDecode) {
     ASSERT_TRUE(fromText.Ok()) << fromText.Error().Describe();
     EXPECT_EQ(fromText.Value(), save);
   }
+}
+
+// Saves take the direct path; it must write exactly what the generic writer makes of the graph.
+TEST(DataSaveFormat, TheDirectSavePathWritesTheGenericBytes) {
+  const auto records = SampleRecords();
+  for (std::size_t i = 0; i < records.size(); ++i)
+    EXPECT_EQ(DataSaveDirect::Encode(records[i]), tr::NrbfWriter::Write(DataSaveFormat::ToGraph(records[i])))
+        << "record " << i;
 }
 
 TEST(DataSaveFormat, WritesEqualIdentifiersOnce) {
