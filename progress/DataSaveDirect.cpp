@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "platform/serial/NrbfByteWriter.h"
 #include "platform/serial/NrbfList.h"
+#include "platform/serial/NrbfReader.h"
 #include "progress/DataSaveFormat.h"
 
 namespace tenring {
@@ -384,7 +386,161 @@ void Write(const DataSave& save, std::vector<std::uint8_t>& bytes) {
   bytes.resize(used);
 }
 
+// Bounds-checked reads that answer false instead of failing: any surprise sends the stream to
+// the generic reader, which says what is wrong.
+class In {
+ public:
+  explicit In(std::span<const std::uint8_t> bytes) : p(bytes.data()), end(bytes.data() + bytes.size()) {}
+  std::size_t Left() const { return static_cast<std::size_t>(end - p); }
+  bool Expect(const std::vector<std::uint8_t>& block) {
+    if (Left() < block.size() || std::memcmp(p, block.data(), block.size()) != 0) return false;
+    p += block.size();
+    return true;
+  }
+  bool U8(std::uint8_t& v) {
+    if (p == end) return false;
+    v = *p++;
+    return true;
+  }
+  bool I32(std::int32_t& v) {
+    if (Left() < 4) return false;
+    v = static_cast<std::int32_t>(std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 |
+                                  std::uint32_t{p[3]} << 24);
+    p += 4;
+    return true;
+  }
+  bool Skip(std::size_t n) {
+    if (Left() < n) return false;
+    p += n;
+    return true;
+  }
+  // A count of items that take at least `each` bytes apiece in what is left.
+  bool Count(std::int32_t& n, std::size_t each) {
+    return I32(n) && n >= 0 && static_cast<std::size_t>(n) <= Left() / each;
+  }
+  bool Text(std::string& text) {
+    std::uint32_t length = 0;
+    for (int i = 0;; ++i) {
+      std::uint8_t b = 0;
+      if (!U8(b) || (i == 4 && (b & 0xf8) != 0)) return false;
+      length |= std::uint32_t{b & 0x7fu} << (7 * i);
+      if ((b & 0x80) == 0) break;
+    }
+    // ASCII only: every identifier the game writes is, and anything else is the generic
+    // reader's to check.
+    if (length > Left() || std::any_of(p, p + length, [](std::uint8_t c) { return c >= 0x80; })) return false;
+    text.assign(reinterpret_cast<const char*>(p), length);
+    p += length;
+    return true;
+  }
+  bool Ints(std::int32_t n, std::vector<int>& out) {
+    if (n < 0 || static_cast<std::size_t>(n) > Left() / 4) return false;
+    out.resize(static_cast<std::size_t>(n));
+    for (int& v : out) I32(v);
+    return true;
+  }
+
+ private:
+  const std::uint8_t* p;
+  const std::uint8_t* end;
+};
+
+// Reads a stream laid out as Write lays it out. Only the values are taken from it; whether the
+// stream is exactly Write's output for them is settled by the caller, which writes them again.
+bool Read(std::span<const std::uint8_t> bytes, DataSave& save) {
+  using tr::NrbfRecordType;
+  const Blocks& b = TheBlocks();
+  In in(bytes);
+  std::int32_t locks = 0, parts = 0, camos = 0, ignored = 0;
+  if (!in.Expect(b.head) || !in.I32(save.coin) || !in.I32(save.version)) return false;
+  // Each lock takes at least 20 bytes (its reference, object record, identifier, flag), each part
+  // set at least 28, each integer 4: counts beyond that are no record of Write's.
+  if (!in.Expect(b.lockList) || !in.Count(locks, 20) || !in.I32(ignored)) return false;
+  if (!in.Expect(b.partList) || !in.Count(parts, 28) || !in.I32(ignored)) return false;
+  if (!in.Expect(b.camoList) || !in.Count(camos, 4) || !in.I32(ignored)) return false;
+  if (!in.Expect(b.lockArray) || !in.Skip(4) || !in.Expect(b.lockArrayTail) ||
+      !in.Skip(5 * static_cast<std::size_t>(locks)))
+    return false;
+  if (!in.Expect(b.partArray) || !in.Skip(4) || !in.Expect(b.partArrayTail) ||
+      !in.Skip(5 * static_cast<std::size_t>(parts)))
+    return false;
+  if (!in.Skip(10) || !in.Ints(camos, save.camoEquipList)) return false;
+  // What the generic reader refuses, this one leaves to it.
+  if (static_cast<std::size_t>(locks) > DataSaveFormat::MAX_LOCKS ||
+      static_cast<std::size_t>(parts) > DataSaveFormat::WEAPONS ||
+      static_cast<std::size_t>(camos) > DataSaveFormat::WEAPONS)
+    return false;
+
+  struct Name {
+    std::int32_t id;
+    std::uint32_t lock;  // the first lock that carries it
+  };
+  std::vector<Name> names;  // in stream order, so by rising id
+  std::size_t text = 0;     // identifier bytes held so far
+  save.itemLockList.resize(static_cast<std::size_t>(locks));
+  for (std::int32_t i = 0; i < locks; ++i) {
+    if (i == 0 ? !in.Skip(5) || !in.Expect(b.lockClass) : !in.Skip(9)) return false;
+    auto& lock = save.itemLockList[static_cast<std::size_t>(i)];
+    std::uint8_t type = 0, flag = 0;
+    std::int32_t id = 0;
+    if (!in.U8(type) || !in.I32(id)) return false;
+    if (type == RT(NrbfRecordType::BinaryObjectString)) {
+      if ((!names.empty() && id <= names.back().id) || !in.Text(lock.nameObjId)) return false;
+      if ((text += lock.nameObjId.size()) > DataSaveFormat::MAX_TEXT_BYTES) return false;
+      names.push_back({id, static_cast<std::uint32_t>(i)});
+    } else if (type == RT(NrbfRecordType::MemberReference)) {
+      const auto it = std::lower_bound(names.begin(), names.end(), id,
+                                       [](const Name& n, std::int32_t wanted) { return n.id < wanted; });
+      if (it == names.end() || it->id != id) return false;
+      lock.nameObjId = save.itemLockList[it->lock].nameObjId;
+      // A shared identifier costs its length at every use: the same bound as the generic reader's.
+      if ((text += lock.nameObjId.size()) > DataSaveFormat::MAX_TEXT_BYTES) return false;
+    } else {
+      return false;
+    }
+    if (!in.U8(flag) || flag > 1) return false;
+    lock.isLock = flag != 0;
+  }
+
+  for (std::int32_t i = 0; i < parts; ++i) {
+    // The PartSet record (its class in full the first time) and the reference to its list.
+    if (i == 0 ? !in.Skip(5) || !in.Expect(b.partClass) || !in.Skip(5) : !in.Skip(14)) return false;
+  }
+  save.partEquipLis.resize(static_cast<std::size_t>(parts));
+  // Which lists have an array record of their own, in order: every non-empty one, and the first
+  // empty one unless camoEquipList, whose array comes first, is empty too.
+  std::vector<std::uint32_t> own;
+  bool emptyWritten = camos == 0;
+  for (std::int32_t i = 0; i < parts; ++i) {
+    std::int32_t size = 0;
+    if (!in.Skip(14) || !in.I32(size) || !in.Skip(4) || size < 0) return false;
+    if (size > 0 || !emptyWritten) own.push_back(static_cast<std::uint32_t>(i));
+    emptyWritten = emptyWritten || size == 0;
+  }
+  for (const std::uint32_t i : own) {
+    std::int32_t size = 0;
+    if (!in.Skip(5) || !in.I32(size) || !in.Skip(1) ||
+        static_cast<std::size_t>(size) > DataSaveFormat::MAX_FITTED_PARTS ||
+        !in.Ints(size, save.partEquipLis[i].numEquipPart))
+      return false;
+  }
+  std::uint8_t last = 0;
+  return in.U8(last) && in.Left() == 0;
+}
+
+// Below this size every record, value and entry count of a stream stays under the generic
+// reader's limits (each takes at least a byte), so those limits cannot refuse it.
+constexpr std::size_t DIRECT_LIMIT =
+    std::min({tr::NrbfLimits{}.maxRecords, tr::NrbfLimits{}.maxArrayLength, tr::NrbfLimits{}.maxValues});
+
 }  // namespace
+
+bool DataSaveDirect::Decode(std::span<const std::uint8_t> bytes, DataSave& save) {
+  if (bytes.size() >= DIRECT_LIMIT || !Read(bytes, save)) return false;
+  std::vector<std::uint8_t> again;
+  Write(save, again);
+  return std::equal(again.begin(), again.end(), bytes.begin(), bytes.end());
+}
 
 std::vector<std::uint8_t> DataSaveDirect::Encode(const DataSave& save) {
   std::vector<std::uint8_t> bytes;

@@ -401,6 +401,7 @@ std::vector<std::uint8_t> DataSaveFormat::Encode(const DataSave& save) {
 }
 
 SerialResult<DataSave> DataSaveFormat::Decode(std::span<const std::uint8_t> bytes) {
+  if (DataSave save; DataSaveDirect::Decode(bytes, save)) return save;
   const auto graph = tr::NrbfReader::Read(bytes);
   if (!graph) return graph.Error();
   return FromGraph(graph.Value());

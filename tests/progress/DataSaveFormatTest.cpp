@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
 #include "platform/serial/NrbfList.h"
+#include "platform/serial/NrbfReader.h"
 #include "platform/serial/NrbfWriter.h"
 #include "progress/DataSaveDirect.h"
 #include "progress/DataSaveFormat.h"
@@ -88,12 +90,28 @@ TEST(DataSaveFormat, RecordsSurviveEncodeAndDecode) {
   }
 }
 
-// Saves take the direct path; it must write exactly what the generic writer makes of the graph.
-TEST(DataSaveFormat, TheDirectSavePathWritesTheGenericBytes) {
+// The direct path must write exactly what the generic writer makes of the graph, and read back
+// what the generic reader reads; it leaves non-ASCII identifiers to the generic reader.
+TEST(DataSaveFormat, TheDirectPathWritesAndReadsWhatTheGenericPathDoes) {
   const auto records = SampleRecords();
-  for (std::size_t i = 0; i < records.size(); ++i)
-    EXPECT_EQ(DataSaveDirect::Encode(records[i]), tr::NrbfWriter::Write(DataSaveFormat::ToGraph(records[i])))
-        << "record " << i;
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    const auto bytes = DataSaveDirect::Encode(records[i]);
+    EXPECT_EQ(bytes, tr::NrbfWriter::Write(DataSaveFormat::ToGraph(records[i]))) << "record " << i;
+    const auto generic = tr::NrbfReader::Read(bytes);
+    ASSERT_TRUE(generic.Ok()) << "record " << i;
+    const auto fromGraph = DataSaveFormat::FromGraph(generic.Value());
+    ASSERT_TRUE(fromGraph.Ok()) << "record " << i;
+    DataSave direct;
+    const bool ascii = std::all_of(
+        records[i].itemLockList.begin(), records[i].itemLockList.end(), [](const DataSave::ItemLock& l) {
+          return std::all_of(l.nameObjId.begin(), l.nameObjId.end(),
+                             [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+        });
+    EXPECT_EQ(DataSaveDirect::Decode(bytes, direct), ascii) << "record " << i;
+    if (ascii) {
+      EXPECT_EQ(direct, fromGraph.Value()) << "record " << i;
+    }
+  }
 }
 
 TEST(DataSaveFormat, WritesEqualIdentifiersOnce) {
