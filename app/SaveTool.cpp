@@ -13,6 +13,7 @@
 #include "platform/store/DataDirectory.h"
 #include "progress/DataSaveFormat.h"
 #include "progress/Setting.h"
+#include "progress/VPreferences.h"
 
 namespace tenring {
 namespace {
@@ -21,8 +22,10 @@ using Json = nlohmann::ordered_json;
 
 constexpr const char* INT = "int";
 constexpr const char* STRING = "string";
-constexpr const char* INT_KEYS[] = {"CameraEnabled", "LightEnabled", "PrivacyPolicyAccepted", "SoundEnabled",
-                                    "VibrationEnabled"};
+// The consent flag has no owner in the game yet; the settings' keys are the preferences' own.
+constexpr const char* INT_KEYS[] = {VPreferences::CAMERA_KEY, VPreferences::LIGHT_KEY,
+                                    "PrivacyPolicyAccepted", VPreferences::SOUND_KEY,
+                                    VPreferences::VIBRATION_KEY};
 
 // "7" of "Quest_7": a decimal number without leading zeros, as the game writes them.
 bool NumberedKey(std::string_view key, std::string_view prefix) {

@@ -19,9 +19,9 @@ using tr::NrbfType;
 
 namespace {
 
-constexpr std::string_view DATA_SAVE = "DataSave";
-constexpr std::string_view ITEM_LOCK = "DataSave+ItemLock";
-constexpr std::string_view PART_SET = "DataSave+PartSet";
+constexpr std::string_view DATA_SAVE = DataSaveFormat::DATA_SAVE;
+constexpr std::string_view ITEM_LOCK = DataSaveFormat::ITEM_LOCK;
+constexpr std::string_view PART_SET = DataSaveFormat::PART_SET;
 
 // The record's stream written directly, without a graph in between. The layout is the one
 // NrbfWriter gives the graph of ToGraph (and so .NET's): header; DataSave; its three lists; their

@@ -34,7 +34,7 @@ struct Stored;
 
 template <>
 struct Stored<DataSave> {
-  static constexpr std::string_view NAME = "DataSave";
+  static constexpr std::string_view NAME = DataSaveFormat::DATA_SAVE;
   template <class Save, class Visit>
   static void Members(Save& s, Visit&& v) {
     v("coin", s.coin);
@@ -47,7 +47,7 @@ struct Stored<DataSave> {
 
 template <>
 struct Stored<DataSave::ItemLock> {
-  static constexpr std::string_view NAME = "DataSave+ItemLock";
+  static constexpr std::string_view NAME = DataSaveFormat::ITEM_LOCK;
   template <class Lock, class Visit>
   static void Members(Lock& l, Visit&& v) {
     v("nameObjId", l.nameObjId);
@@ -57,7 +57,7 @@ struct Stored<DataSave::ItemLock> {
 
 template <>
 struct Stored<DataSave::PartSet> {
-  static constexpr std::string_view NAME = "DataSave+PartSet";
+  static constexpr std::string_view NAME = DataSaveFormat::PART_SET;
   template <class Part, class Visit>
   static void Members(Part& p, Visit&& v) {
     v("numEquipPart", p.numEquipPart);

@@ -29,6 +29,10 @@ namespace tenring {
 class DataSaveFormat {
  public:
   // The library (assembly) name .NET writes for an assembly named Tenring.
+  // The .NET names of the three record classes.
+  static constexpr std::string_view DATA_SAVE = "DataSave";
+  static constexpr std::string_view ITEM_LOCK = "DataSave+ItemLock";
+  static constexpr std::string_view PART_SET = "DataSave+PartSet";
   static constexpr std::string_view LIBRARY =
       "Tenring, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
   // The longest lists a record can need, far above what the game writes: a catalogue of a few

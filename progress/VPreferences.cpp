@@ -38,11 +38,11 @@ Settings& Get() {
   if (!holder) {
     holder = std::make_unique<Settings>();
     Settings& s = *holder;
-    Attach(s, s.sound, "SoundEnabled", 1, nullptr);
-    Attach(s, s.vibration, "VibrationEnabled", 1, nullptr);
-    Attach(s, s.camera, "CameraEnabled", 0,
+    Attach(s, s.sound, VPreferences::SOUND_KEY, 1, nullptr);
+    Attach(s, s.vibration, VPreferences::VIBRATION_KEY, 1, nullptr);
+    Attach(s, s.camera, VPreferences::CAMERA_KEY, 0,
            [](Settings& x) { x.light = x.light.Value() && !x.camera.Value(); });
-    Attach(s, s.light, "LightEnabled", 1,
+    Attach(s, s.light, VPreferences::LIGHT_KEY, 1,
            [](Settings& x) { x.camera = x.camera.Value() && !x.light.Value(); });
   }
   return *holder;

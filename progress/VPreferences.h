@@ -8,6 +8,12 @@ namespace tenring {
 // write every change back; turning the camera on turns the light off and the other way round.
 class VPreferences {
  public:
+  // The store keys of the four settings.
+  static constexpr const char* SOUND_KEY = "SoundEnabled";
+  static constexpr const char* VIBRATION_KEY = "VibrationEnabled";
+  static constexpr const char* CAMERA_KEY = "CameraEnabled";
+  static constexpr const char* LIGHT_KEY = "LightEnabled";
+
   static tr::rx::ReactiveValue<bool>& soundEnabled();
   static tr::rx::ReactiveValue<bool>& vibrationEnabled();
   static tr::rx::ReactiveValue<bool>& cameraEnabled();
