@@ -12,6 +12,9 @@ class TouchPadWeapon : public tr::Component {
   bool triggerInstantAim = false;
   bool IsShopOffset = false;
   int rayShots = 0;  // shots cast so far
+  // The target mode: 0 still, 1 moving, 2 one at a time at random.
+  tr::rx::ReactiveValue<int> targetMode{0};
+  bool isMoveTarget = false;  // targetMode > 0
 
   void RayShot() { ++rayShots; }
   void FinalizeAim() {}

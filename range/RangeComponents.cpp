@@ -3,6 +3,7 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/RequiredNames.h"
+#include "range/ImpactSoundBody.h"
 #include "range/VPool.h"
 #include "range/VSound.h"
 
@@ -10,6 +11,7 @@ namespace tenring {
 
 void RegisterRangeComponents() {
   tr::ComponentRegistry::Register<VPool>("VPool");
+  tr::ComponentRegistry::Register<ImpactSoundBody>("ImpactSoundBody");
   // A clip is there when VSound would find its file; nothing is read to tell.
   tr::RequiredNames::AddKind(VSound::NAME_KIND, "a sound clip", [] {
     return [](std::string_view name) {
