@@ -43,6 +43,7 @@ void GLRenderer::Release() {
   if (shadowFramebuffer) glDeleteFramebuffers(1, &shadowFramebuffer);
   if (shadowTexture) glDeleteTextures(1, &shadowTexture);
   targetFramebuffer = targetDepth = shadowFramebuffer = shadowTexture = 0;
+  shadowDrawn = false;
   targetDepthSize = glm::ivec2(0);
   if (colorBuffer) glDeleteRenderbuffers(1, &colorBuffer);
   if (depthBuffer) glDeleteRenderbuffers(1, &depthBuffer);
@@ -529,6 +530,18 @@ void GLRenderer::DrawShadowMap(const Camera& viewer, const std::vector<DrawItem>
   }
   const glm::vec3 forward = glm::normalize(light->transform().forward());
   const glm::vec3 origin = light->transform().position();
+  // Every enabled opaque renderer that casts, kept where reaches says its bounds may matter.
+  const auto gather = [&](auto reaches) {
+    casters.clear();
+    for (MeshRenderer* r : MeshRenderer::Enabled()) {
+      if (!r->castShadows || r->material.IsTransparent()) continue;
+      const auto& mesh = r->mesh();
+      if (!mesh || mesh->indices.empty()) continue;
+      const glm::mat4 model = r->transform().localToWorldMatrix();
+      const auto [c, radius] = WorldBounds(*mesh, model);
+      if (reaches(c, radius)) casters.push_back({r, mesh, model, 0.f, c, radius});
+    }
+  };
   glm::mat4 view, projection;
   if (light->type == LightType::Directional) {
     // The box, in the light's space, around what the viewer sees within SHADOW_DISTANCE...
@@ -544,39 +557,36 @@ void GLRenderer::DrawShadowMap(const Camera& viewer, const std::vector<DrawItem>
       hi = glm::max(hi, p + r.radius);
     }
     if (lo.x > hi.x) return;
-    // ...cut to the viewer's frustum up to there (a floor reaches far beyond what it shows)...
-    glm::vec2 flo(1e30f), fhi(-1e30f);
-    for (int k = 0; k < 8; ++k) {
-      const glm::vec3 corner = viewer.ViewportToWorldPoint(
-          glm::vec3(k & 1, (k >> 1) & 1, k & 4 ? reach : std::max(1e-3f, viewer.nearClipPlane)));
-      const glm::vec2 p(view * glm::vec4(corner, 1.f));
-      flo = glm::min(flo, p);
-      fhi = glm::max(fhi, p);
+    // ...cut to the viewer's frustum up to there when that is larger still (a range's floor
+    // reaches far beyond what it shows). A room stays whole, so that the map holds still, and
+    // need not be drawn again, while the camera orbits inside it...
+    if (std::max(hi.x - lo.x, hi.y - lo.y) > SHADOW_DISTANCE) {
+      glm::vec2 flo(1e30f), fhi(-1e30f);
+      for (int k = 0; k < 8; ++k) {
+        const glm::vec3 corner = viewer.ViewportToWorldPoint(
+            glm::vec3(k & 1, (k >> 1) & 1, k & 4 ? reach : std::max(1e-3f, viewer.nearClipPlane)));
+        const glm::vec2 p(view * glm::vec4(corner, 1.f));
+        flo = glm::min(flo, p);
+        fhi = glm::max(fhi, p);
+      }
+      lo = glm::vec3(glm::max(glm::vec2(lo), flo), lo.z);
+      hi = glm::vec3(glm::min(glm::vec2(hi), fhi), hi.z);
+      if (lo.x >= hi.x || lo.y >= hi.y) return;
     }
-    lo = glm::vec3(glm::max(glm::vec2(lo), flo), lo.z);
-    hi = glm::vec3(glm::min(glm::vec2(hi), fhi), hi.z);
-    if (lo.x >= hi.x || lo.y >= hi.y) return;
-    // ...square, in steps of a quarter octave and moved by whole texels, so that edges stand
-    // still while the camera orbits.
+    // ...square, in steps of a quarter octave and moved by whole texels, so that its edges do
+    // not crawl as it follows the view.
     const float extent = std::exp2(std::ceil(std::log2(std::max(hi.x - lo.x, hi.y - lo.y)) * 4.f) / 4.f);
     const float texel = extent / static_cast<float>(SHADOW_MAP_SIZE);
     const glm::vec2 centre = glm::floor(glm::vec2(lo + hi) * 0.5f / texel) * texel;
-    // Casters out of view still shadow it: the near side takes in every caster over the box.
-    casters.clear();
-    for (MeshRenderer* r : MeshRenderer::Enabled()) {
-      if (!r->castShadows || r->material.IsTransparent()) continue;
-      const auto& mesh = r->mesh();
-      if (!mesh || mesh->indices.empty()) continue;
-      const glm::mat4 model = r->transform().localToWorldMatrix();
-      const auto [c, radius] = WorldBounds(*mesh, model);
-      const glm::vec3 p(view * glm::vec4(c, 1.f));
-      if (glm::any(glm::greaterThan(glm::abs(glm::vec2(p) - centre), glm::vec2(extent * 0.5f + radius))))
-        continue;
-      if (p.z - radius > hi.z) continue;
-      lo.z = std::min(lo.z, p.z - radius);
-      casters.push_back({r, mesh, model, 0.f, c, radius});
-    }
     const float half = extent * 0.5f;
+    // Casters out of view still shadow it: the near side takes in every caster over the box.
+    gather([&](glm::vec3 c, float radius) {
+      const glm::vec3 p(view * glm::vec4(c, 1.f));
+      if (glm::any(glm::greaterThan(glm::abs(glm::vec2(p) - centre), glm::vec2(half + radius)))) return false;
+      return p.z - radius <= hi.z;
+    });
+    for (const DrawItem& c : casters)
+      lo.z = std::min(lo.z, glm::vec3(view * glm::vec4(c.centre, 1.f)).z - c.radius);
     projection = glm::orthoLH_NO(centre.x - half, centre.x + half, centre.y - half, centre.y + half,
                                  lo.z - 0.01f, hi.z + 0.01f);
     shadow.bias = glm::vec2(2.f * texel, 0.f);
@@ -586,19 +596,9 @@ void GLRenderer::DrawShadowMap(const Camera& viewer, const std::vector<DrawItem>
     const float range = std::max(1e-2f, light->range);
     // A little wider than the cone, so that its filtered edge stays inside the map.
     const float fov = glm::radians(std::clamp(light->spotAngle, 1.f, 170.f) + 4.f);
-    const float nearZ = std::max(0.02f, range * 0.005f);
-    projection = glm::perspectiveLH_NO(fov, 1.f, nearZ, range);
-    casters.clear();
-    for (MeshRenderer* r : MeshRenderer::Enabled()) {
-      if (!r->castShadows || r->material.IsTransparent()) continue;
-      const auto& mesh = r->mesh();
-      if (!mesh || mesh->indices.empty()) continue;
-      const glm::mat4 model = r->transform().localToWorldMatrix();
-      const auto [c, radius] = WorldBounds(*mesh, model);
-      if (glm::length(c - origin) > range + radius) continue;
-      casters.push_back({r, mesh, model, 0.f, c, radius});
-    }
-    // A texel widens with depth: the offset grows with it.
+    projection = glm::perspectiveLH_NO(fov, 1.f, std::max(0.02f, range * 0.005f), range);
+    gather([&](glm::vec3 c, float radius) { return glm::length(c - origin) <= range + radius; });
+    // A texel widens with depth, and the offset with it.
     const float texelPerDepth = 2.f * std::tan(fov * 0.5f) / static_cast<float>(SHADOW_MAP_SIZE);
     shadow.bias = glm::vec2(0.f, 2.f * texelPerDepth);
     shadow.axis = glm::vec4(forward, -glm::dot(forward, origin));
@@ -606,6 +606,32 @@ void GLRenderer::DrawShadowMap(const Camera& viewer, const std::vector<DrawItem>
   if (casters.empty()) return;
 
   const glm::mat4 viewProjection = projection * view;
+  // Into texture coordinates and depth: [-1, 1] to [0, 1].
+  const glm::mat4 toTexture =
+      glm::translate(glm::mat4(1.f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.f), glm::vec3(0.5f));
+  shadow.matrix = toTexture * viewProjection;
+  shadow.light = light;
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, shadowTexture);
+  glActiveTexture(GL_TEXTURE0);
+
+  // One instanced call per mesh (and handedness), in an order that is the same every frame.
+  const auto mirrored = [](const DrawItem& d) { return glm::determinant(glm::mat3(d.model)) < 0.f; };
+  std::sort(casters.begin(), casters.end(), [&](const DrawItem& a, const DrawItem& b) {
+    if (a.mesh != b.mesh) return a.mesh < b.mesh;
+    if (mirrored(a) != mirrored(b)) return mirrored(b);
+    return a.renderer < b.renderer;
+  });
+  // Nothing moved since the map was drawn (a still scene, seen still or orbiting): it stands.
+  bool same = shadowDrawn && viewProjection == drawnViewProjection && casters.size() == drawnCasters.size();
+  for (size_t i = 0; same && i < casters.size(); ++i)
+    same = casters[i].mesh.get() == drawnCasters[i].first && casters[i].model == drawnCasters[i].second;
+  if (same) return;
+  drawnCasters.resize(casters.size());
+  for (size_t i = 0; i < casters.size(); ++i) drawnCasters[i] = {casters[i].mesh.get(), casters[i].model};
+  drawnViewProjection = viewProjection;
+  shadowDrawn = true;
+
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer);
   glViewport(0, 0, SHADOW_MAP_SIZE, SHADOW_MAP_SIZE);
   glDepthMask(GL_TRUE);
@@ -621,12 +647,6 @@ void GLRenderer::DrawShadowMap(const Camera& viewer, const std::vector<DrawItem>
   glPolygonOffset(1.5f, 2.f);
   depthOnly.Use();
   glUniformMatrix4fv(depthOnly.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
-  // One instanced call per mesh (and handedness).
-  std::sort(casters.begin(), casters.end(), [](const DrawItem& a, const DrawItem& b) {
-    const bool am = glm::determinant(glm::mat3(a.model)) < 0.f,
-               bm = glm::determinant(glm::mat3(b.model)) < 0.f;
-    return a.mesh != b.mesh ? a.mesh < b.mesh : am < bm;
-  });
   casterModels.resize(casters.size());
   for (size_t i = 0; i < casters.size(); ++i) casterModels[i] = casters[i].model;
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
@@ -634,10 +654,10 @@ void GLRenderer::DrawShadowMap(const Camera& viewer, const std::vector<DrawItem>
                casterModels.data(), GL_STREAM_DRAW);
   int drawn = 0;
   for (size_t first = 0; first < casters.size();) {
-    const bool mirrored = glm::determinant(glm::mat3(casters[first].model)) < 0.f;
+    const bool flipped = mirrored(casters[first]);
     size_t end = first + 1;
     while (end < casters.size() && casters[end].mesh == casters[first].mesh &&
-           (glm::determinant(glm::mat3(casters[end].model)) < 0.f) == mirrored)
+           mirrored(casters[end]) == flipped)
       ++end;
     const int count = meshes.Bind(casters[first].mesh);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
@@ -649,22 +669,14 @@ void GLRenderer::DrawShadowMap(const Camera& viewer, const std::vector<DrawItem>
     }
     // The lit pass's other instance data is not in this buffer.
     for (GLuint a = 7; a <= 10; ++a) glDisableVertexAttribArray(a);
-    if (mirrored) glFrontFace(GL_CCW);
+    if (flipped) glFrontFace(GL_CCW);
     glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(end - first));
-    if (mirrored) glFrontFace(GL_CW);
+    if (flipped) glFrontFace(GL_CW);
     if (softwareRasteriser && ++drawn % FLUSH_EVERY_DRAWS == 0) glFlush();
     first = end;
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-  // Into texture coordinates and depth: [-1, 1] to [0, 1].
-  const glm::mat4 toTexture =
-      glm::translate(glm::mat4(1.f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.f), glm::vec3(0.5f));
-  shadow.matrix = toTexture * viewProjection;
-  shadow.light = light;
-  glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, shadowTexture);
-  glActiveTexture(GL_TEXTURE0);
 }
 
 bool GLRenderer::DrawOffscreen(const Camera& camera, std::span<MeshRenderer* const> renderers,

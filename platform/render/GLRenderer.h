@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -108,6 +109,10 @@ class GLRenderer final : public Renderer {
     glm::vec4 axis{0.f};
   } shadow;
   std::vector<DrawItem> casters;
+  // What the map holds: its matrix and each caster's mesh and model, in drawing order.
+  bool shadowDrawn = false;
+  glm::mat4 drawnViewProjection{1.f};
+  std::vector<std::pair<const Mesh*, glm::mat4>> drawnCasters;
   // The lit program in the variant a batch needs, built on first use.
   struct LitVariant {
     GLProgram program;
