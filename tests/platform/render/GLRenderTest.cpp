@@ -3,12 +3,23 @@
 #include <memory>
 #include <vector>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/core/ComponentRegistry.h"
 #include "platform/render/GLRenderer.h"
 #include "platform/render/LeakCheckPause.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderComponents.h"
 #include "platform/render/UIDrawList.h"
 #include "platform/render/Window.h"
+#include "platform/res/Assets.h"
+#include "platform/res/Templates.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ModelPicture.h"
 #include "tests/platform/render/RenderFixture.h"
 
 namespace tr::test {
@@ -338,5 +349,97 @@ TEST_F(GLFrameTest, ACameraDrawsIntoItsTargetTexture) {
   EXPECT_EQ(gl->stats().cameras, 2);
 }
 
+// A template on disk: a long body, and a sight kept hidden until fitted.
+class ModelPictureTest : public GLFrameTest {
+ protected:
+  ModelPictureTest() {
+    RegisterRenderComponents();
+    root = std::filesystem::temp_directory_path() / ("tenring-picture-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root / "templates");
+    std::ofstream(root / "templates" / "gun.json") << R"({"root": {"name": "gun", "children": [
+      {"name": "body", "components": [{"type": "MeshRenderer", "fields": {
+        "size": [0.2, 0.3, 1.2], "material": {"color": "#C04020"}}}]},
+      {"name": "sight", "active": false, "position": [0, 0.25, 0], "components": [{"type": "MeshRenderer",
+        "fields": {"primitive": "Cylinder", "size": [0.1, 0.1, 0.1], "material": {"color": "#2040C0"}}}]}]}})";
+    Assets::SetRoot(root);
+    Templates::Clear();
+    ui::ModelPicture::ClearCache();
+  }
+  ~ModelPictureTest() override {
+    ui::ModelPicture::ClearCache();
+    Templates::Clear();
+    std::filesystem::remove_all(root);
+  }
+  int Objects() const {
+    int n = 0;
+    engine->VisitObjects(true, [&](const Object&) { return ++n, true; });
+    return n;
+  }
+  std::filesystem::path root;
+};
+
+// The picture shows the model on transparency, framed, and is drawn once: a second request is
+// served from the cache. A named child is drawn alone, even when hidden in the template. The
+// stage it was drawn on is gone afterwards, and the scene's own cameras do not draw the model.
+TEST_F(ModelPictureTest, DrawsTheModelOnceOnTransparency) {
+  if (!OpenWindow()) GTEST_SKIP() << "no GL context: " << error;
+  const int before = Objects();
+  EXPECT_EQ(ui::ModelPicture::Picture("templates/gun.json", "", 64, 30, 15), nullptr) << "headless";
+  ASSERT_TRUE(StartRenderer({32, 32})) << error;
+  Camera* cam = MakeCamera({0, 0, -3});
+  cam->clearFlags = CameraClearFlags::SolidColor;
+  cam->backgroundColor = Color(0.f, 0.f, 0.f, 1.f);
+
+  const int drawn = ui::ModelPicture::PicturesDrawn();
+  std::shared_ptr<Sprite> whole;
+  {
+    const LeakCheckPause driverStartUp;
+    whole = ui::ModelPicture::Picture("templates/gun.json", "", 64, 30, 15);
+  }
+  ASSERT_NE(whole, nullptr);
+  EXPECT_EQ(ui::ModelPicture::PicturesDrawn(), drawn + 1);
+  const Image& img = whole->texture->image();
+  ASSERT_EQ(img.width, 64);
+  ASSERT_EQ(img.height, 64);
+  if (const char* dump = std::getenv("TENRING_RENDER_TEST_PNG")) Image::SavePng(dump, img, error);
+  int covered = 0;
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) covered += img.Pixel(x, y).a > 0.5f;
+  EXPECT_GT(covered, 64 * 64 / 10) << "the model fills the picture";
+  EXPECT_LT(covered, 64 * 64 * 9 / 10);
+  for (glm::ivec2 corner : {glm::ivec2(0, 0), glm::ivec2(63, 63), glm::ivec2(0, 63), glm::ivec2(63, 0)})
+    EXPECT_EQ(img.Pixel(corner.x, corner.y).a, 0.f) << "transparent outside the model";
+  const Color middle = img.Pixel(32, 32);
+  EXPECT_EQ(middle.a, 1.f);
+  EXPECT_GT(middle.r, middle.b) << "the body's colour, lit";
+
+  EXPECT_EQ(ui::ModelPicture::Picture("templates/gun.json", "", 64, 30, 15), whole) << "from the cache";
+  EXPECT_EQ(ui::ModelPicture::PicturesDrawn(), drawn + 1);
+
+  const auto sight = ui::ModelPicture::Picture("templates/gun.json", "sight", 64, 30, 15);
+  ASSERT_NE(sight, nullptr);
+  EXPECT_NE(sight, whole);
+  const Color sightMiddle = sight->texture->image().Pixel(32, 32);
+  EXPECT_GT(sightMiddle.b, sightMiddle.r) << "the sight alone, framed";
+
+  EXPECT_EQ(ui::ModelPicture::Picture("templates/gun.json", "no such part", 64, 30, 15), nullptr);
+  EXPECT_EQ(ui::ModelPicture::Picture("templates/none.json", "", 64, 30, 15), nullptr);
+  EXPECT_EQ(Objects(), before + 1) << "only the scene's camera is left";
+  engine->Step();
+  EXPECT_EQ(gl->stats().meshesDrawn, 0) << "the scene's camera sees no model";
+
+  // The component puts the picture on its Image when it is enabled.
+  Object* entry = CreateObject("pad entry");
+  entry->SetActive(false);
+  auto* image = entry->AddComponent<ui::Image>();
+  auto* picture = entry->AddComponent<ui::ModelPicture>();
+  picture->templatePath = "templates/gun.json";
+  picture->size = 64;
+  EXPECT_EQ(picture->AuthoringError(), "");
+  entry->SetActive(true);
+  EXPECT_EQ(image->sprite.get(), whole.get());
+  picture->size = 0;
+  EXPECT_NE(picture->AuthoringError(), "") << "a size of 0 is rejected";
+}
 }  // namespace
 }  // namespace tr::test
