@@ -44,6 +44,7 @@ void GLRenderer::Release() {
   if (shadowTexture) glDeleteTextures(1, &shadowTexture);
   targetFramebuffer = targetDepth = shadowFramebuffer = shadowTexture = 0;
   shadowDrawn = false;
+  drawnCasters.clear();
   targetDepthSize = glm::ivec2(0);
   if (colorBuffer) glDeleteRenderbuffers(1, &colorBuffer);
   if (depthBuffer) glDeleteRenderbuffers(1, &depthBuffer);
@@ -625,10 +626,10 @@ void GLRenderer::DrawShadowMap(const Camera& viewer, const std::vector<DrawItem>
   // Nothing moved since the map was drawn (a still scene, seen still or orbiting): it stands.
   bool same = shadowDrawn && viewProjection == drawnViewProjection && casters.size() == drawnCasters.size();
   for (size_t i = 0; same && i < casters.size(); ++i)
-    same = casters[i].mesh.get() == drawnCasters[i].first && casters[i].model == drawnCasters[i].second;
+    same = casters[i].mesh == drawnCasters[i].first && casters[i].model == drawnCasters[i].second;
   if (same) return;
   drawnCasters.resize(casters.size());
-  for (size_t i = 0; i < casters.size(); ++i) drawnCasters[i] = {casters[i].mesh.get(), casters[i].model};
+  for (size_t i = 0; i < casters.size(); ++i) drawnCasters[i] = {casters[i].mesh, casters[i].model};
   drawnViewProjection = viewProjection;
   shadowDrawn = true;
 

@@ -112,7 +112,8 @@ class GLRenderer final : public Renderer {
   // What the map holds: its matrix and each caster's mesh and model, in drawing order.
   bool shadowDrawn = false;
   glm::mat4 drawnViewProjection{1.f};
-  std::vector<std::pair<const Mesh*, glm::mat4>> drawnCasters;
+  // Held, so that a new mesh never takes an old one's address and passes for it.
+  std::vector<std::pair<std::shared_ptr<Mesh>, glm::mat4>> drawnCasters;
   // The lit program in the variant a batch needs, built on first use.
   struct LitVariant {
     GLProgram program;

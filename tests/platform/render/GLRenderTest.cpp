@@ -296,6 +296,13 @@ TEST_F(GLFrameTest, TheKeyLightCastsContactShadowsWithoutAcne) {
       EXPECT_NEAR(brightness(with, p), brightness(without, p), 0.02f) << "outside the shadow at " << p.x;
     }
     EXPECT_LE(WorstDifference(frame(false), without), 1) << "shadows off draws as before";
+    // The map is kept while nothing moves; a cube that moves takes its shadow along.
+    frame(true);
+    cube->transform().SetPosition({2.5f, 0.55f, 0});
+    const Image moved = frame(true);
+    EXPECT_NEAR(brightness(moved, shade), brightness(without, shade), 0.02f) << "the old shadow is gone";
+    EXPECT_LT(brightness(moved, open), 0.5f * brightness(without, open)) << "the shadow moved with the cube";
+    cube->transform().SetPosition({0, 0.55f, 0});
     engine->DestroyNow(lamp);
   }
   Renderer::ambientLight = Color(0.22f, 0.22f, 0.25f, 1.f);
