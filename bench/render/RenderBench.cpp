@@ -167,6 +167,7 @@ void BM_RangeFrame(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["meshes"] = renderer.stats().meshesDrawn;
     state.counters["calls"] = renderer.stats().meshDrawCalls;
+    state.counters["casters"] = renderer.stats().shadowCasters;
     state.counters["ui"] = renderer.stats().uiCommands;
     tr::UIDrawSource::Unregister(&text);
     tr::UIDrawSource::Unregister(&hud);

@@ -71,6 +71,7 @@ void BM_WorkbenchFrame(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["meshes"] = renderer.stats().meshesDrawn;
     state.counters["calls"] = renderer.stats().meshDrawCalls;
+    state.counters["casters"] = renderer.stats().shadowCasters;
   }
   tr::Log::SetStderr(true);
 }

@@ -632,6 +632,7 @@ void GLRenderer::DrawShadowMap(const Camera& viewer, const std::vector<DrawItem>
   for (size_t i = 0; i < casters.size(); ++i) drawnCasters[i] = {casters[i].mesh, casters[i].model};
   drawnViewProjection = viewProjection;
   shadowDrawn = true;
+  frameStats.shadowCasters = static_cast<int>(casters.size());
 
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer);
   glViewport(0, 0, SHADOW_MAP_SIZE, SHADOW_MAP_SIZE);

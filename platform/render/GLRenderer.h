@@ -28,6 +28,7 @@ struct RenderStats {
   int meshDrawCalls = 0;  // instanced calls; fewer than meshesDrawn when objects share a batch
   int particlesDrawn = 0;
   int uiCommands = 0;
+  int shadowCasters = 0;  // drawn into the shadow map this frame; 0 when the map was kept
 };
 
 // The OpenGL 3.3 renderer. Draws into the window, or, with an offscreen size, into a framebuffer

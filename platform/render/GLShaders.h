@@ -56,8 +56,10 @@ void main() {}
 
 // Phong per pixel, compiled once per variant: the renderer puts "#version 330 core" and the
 // defines TEXTURED, UNLIT, SPECULAR, DIRECTIONAL, POINTS, SPOTS, LIGHTS (their sum, at least
-// 1) and SHADOW in front. With SHADOW, light uShadowSlot is dimmed by its shadow map: four
-// filtered comparisons a texel and a half apart, so edges are soft and do not stair-step.
+// 1) and SHADOW in front. With SHADOW, light uShadowSlot is dimmed by its shadow map through one
+// filtered comparison: the sampler compares the four nearest texels and blends their results,
+// so edges are smooth rather than stair-stepped. (Four such taps cost llvmpipe about half as
+// much again as the whole unshadowed frame.)
 // llvmpipe runs every instruction for every pixel (a branch only masks lanes), so the loops have
 // fixed bounds the compiler unrolls, a light out of range adds zero instead of branching, and
 // whatever is the same for every pixel comes precomputed. Lights come directional, then point,
@@ -127,8 +129,7 @@ void main() {
 #if SHADOW
   // Beyond the map's far plane counts as lit, as the border does.
   vec4 p = vec4(vShadow.xy, min(vShadow.z, vShadow.w), vShadow.w);
-  shadow = 0.25 * (textureProjOffset(uShadowMap, p, ivec2(-1, -1)) + textureProjOffset(uShadowMap, p, ivec2(1, -1)) +
-                   textureProjOffset(uShadowMap, p, ivec2(-1, 1)) + textureProjOffset(uShadowMap, p, ivec2(1, 1)));
+  shadow = textureProj(uShadowMap, p);
 #endif
   for (int i = 0; i < DIRECTIONAL; ++i)
     diffuse += Shade(n, r, uLightDirection[i].xyz, uLightColor[i].rgb * Lit(i));
