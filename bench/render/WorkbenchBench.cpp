@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/GameRegistry.h"
+#include "bench/render/TimeFrames.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -60,18 +61,7 @@ void BM_WorkbenchFrame(benchmark::State& state) {
       state.SkipWithError(op->error().c_str());
       return;
     }
-    glFinish();
-    for (auto _ : state) {
-      engine.Step();
-      glFinish();  // count the driver's work, not just queuing it
-    }
-    if (const char* png = std::getenv("TENRING_BENCH_PNG"))
-      tr::Image::SavePng(png, renderer.ReadPixels(), error);
-    state.counters["fps"] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["meshes"] = renderer.stats().meshesDrawn;
-    state.counters["calls"] = renderer.stats().meshDrawCalls;
-    state.counters["casters"] = renderer.stats().shadowCasters;
+    tr::bench::TimeFrames(state, engine, renderer);
   }
   tr::Log::SetStderr(true);
 }
