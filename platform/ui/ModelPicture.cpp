@@ -25,6 +25,10 @@ std::map<Key, std::shared_ptr<Sprite>>& Cache() {
   static std::map<Key, std::shared_ptr<Sprite>> cache;
   return cache;
 }
+std::set<Key>& Failed() {
+  static std::set<Key> failed;
+  return failed;
+}
 int drawn = 0;
 
 // The renderers that show when the template's copy is active: below `top`, every object on the
@@ -84,9 +88,11 @@ std::shared_ptr<Sprite> ModelPicture::Picture(const std::string& templatePath, c
   size = std::clamp(size, 1, MAX_SIZE);
   const Key key{templatePath, child, size, yaw, pitch};
   if (auto it = Cache().find(key); it != Cache().end()) return it->second;
-  static std::set<Key> failed;
+  // A picture that cannot be drawn is not tried again (entries are enabled each time a pad opens).
+  if (Failed().contains(key)) return nullptr;
   const auto fail = [&](const std::string& why) -> std::shared_ptr<Sprite> {
-    if (failed.insert(key).second) LogError("model picture of " + templatePath + ": " + why);
+    Failed().insert(key);
+    LogError("model picture of " + templatePath + ": " + why);
     return nullptr;
   };
 
@@ -165,6 +171,7 @@ int ModelPicture::PicturesDrawn() {
 
 void ModelPicture::ClearCache() {
   Cache().clear();
+  Failed().clear();
 }
 
 }  // namespace tr::ui

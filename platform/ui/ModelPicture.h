@@ -34,11 +34,11 @@ class ModelPicture : public Component {
   void OnEnable() override;
 
   // The picture for these settings, drawn on its first request; null without a renderer that
-  // draws, or when the template or child is not there (logged once).
+  // draws, or when the template or child is not there (logged once, and not tried again).
   static std::shared_ptr<Sprite> Picture(const std::string& templatePath, const std::string& child, int size,
                                          float yaw, float pitch);
   static int PicturesDrawn();  // since start-up: each one a cache miss
-  static void ClearCache();
+  static void ClearCache();    // the pictures and the failures
 
   static constexpr int MAX_SIZE = 1024;
 

@@ -429,7 +429,10 @@ TEST_F(ModelPictureTest, DrawsTheModelOnceOnTransparency) {
   const Color sightMiddle = sight->texture->image().Pixel(32, 32);
   EXPECT_GT(sightMiddle.b, sightMiddle.r) << "the sight alone, framed";
 
-  EXPECT_EQ(ui::ModelPicture::Picture("templates/gun.json", "no such part", 64, 30, 15), nullptr);
+  const int drawnBefore = ui::ModelPicture::PicturesDrawn();
+  for (int again = 0; again < 2; ++again)
+    EXPECT_EQ(ui::ModelPicture::Picture("templates/gun.json", "no such part", 64, 30, 15), nullptr);
+  EXPECT_EQ(ui::ModelPicture::PicturesDrawn(), drawnBefore);
   EXPECT_EQ(ui::ModelPicture::Picture("templates/none.json", "", 64, 30, 15), nullptr);
   EXPECT_EQ(Objects(), before + 1) << "only the scene's camera is left";
   engine->Step();
