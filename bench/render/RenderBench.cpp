@@ -81,14 +81,8 @@ void BM_RangeFrame(benchmark::State& state) {
   tr::Log::SetStderr(false);
   tr::Engine engine;
   std::string error;
-  tr::WindowConfig wc;
-  wc.hidden = true;
-  wc.vsync = false;
-  auto window = tr::Window::Open(wc, error);
-  if (!window) {
-    state.SkipWithError(("no GL context: " + error).c_str());
-    return;
-  }
+  auto window = tr::bench::OpenWindow(state);
+  if (!window) return;
   {
     tr::GLRenderer renderer(*window, glm::ivec2(1280, 720));
     if (!renderer.Init(error)) {

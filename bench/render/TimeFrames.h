@@ -1,16 +1,30 @@
 #pragma once
-// The timed loop of the frame benchmarks: whole frames, the driver's work included, then the
-// frame's figures as counters. TENRING_BENCH_PNG=path saves the last frame.
+// What the frame benchmarks share: their hidden window, and their timed loop of whole frames
+// (the driver's work included) with the frame's figures as counters. TENRING_BENCH_PNG=path
+// saves the last frame.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "platform/core/Engine.h"
 #include "platform/render/GLRenderer.h"
+#include "platform/render/Window.h"
 
 namespace tr::bench {
+
+// A hidden window without vsync; null, and the benchmark skipped, without a GL context.
+inline std::unique_ptr<Window> OpenWindow(benchmark::State& state) {
+  std::string error;
+  WindowConfig wc;
+  wc.hidden = true;
+  wc.vsync = false;
+  auto window = Window::Open(wc, error);
+  if (!window) state.SkipWithError(("no GL context: " + error).c_str());
+  return window;
+}
 
 inline void TimeFrames(benchmark::State& state, Engine& engine, GLRenderer& renderer) {
   glFinish();

@@ -29,14 +29,8 @@ void BM_WorkbenchFrame(benchmark::State& state) {
   tr::Log::SetStderr(false);
   tr::ui::Screen::Reset();
   std::string error;
-  tr::WindowConfig wc;
-  wc.hidden = true;
-  wc.vsync = false;
-  auto window = tr::Window::Open(wc, error);
-  if (!window) {
-    state.SkipWithError(("no GL context: " + error).c_str());
-    return;
-  }
+  auto window = tr::bench::OpenWindow(state);
+  if (!window) return;
   {
     tr::Engine engine(tr::EngineConfig{.fixedDeltaTime = 1.0 / 60.0});
     tr::Input input;
