@@ -31,7 +31,8 @@ const AccountBase::Accounts& AccountBase::GetAccounts() const {
 std::string AccountData::UrlFor(const std::string& language) const {
   const auto at = std::find(policyLanguages.begin(), policyLanguages.end(), language);
   const auto i = static_cast<size_t>(at - policyLanguages.begin());
-  if (at != policyLanguages.end() && i < neededLanguages.size() && neededLanguages[i] == 1 && i < localUrls.size())
+  if (at != policyLanguages.end() && i < neededLanguages.size() && neededLanguages[i] == 1 &&
+      i < localUrls.size())
     return localUrls[i];
   return localUrls.empty() ? std::string() : localUrls.front();
 }

@@ -24,7 +24,9 @@ struct Unit {
   std::optional<Parameter> substitute;
   std::vector<Parameter> parameters;  // declarations, in source order
 
-  bool IsCorrect() const { return name.find(BR_OPEN) == std::string::npos && name.find(BR_CLOSE) == std::string::npos; }
+  bool IsCorrect() const {
+    return name.find(BR_OPEN) == std::string::npos && name.find(BR_CLOSE) == std::string::npos;
+  }
 
   enum class Read { None, Rule, Error };
   // Reads the next rule of text and consumes it; on Error, error says which declaration broke.
@@ -38,7 +40,8 @@ class CssData {
   enum Decoration { Bold = 0, Italic = 1 };
   static constexpr std::array<const char*, 2> decorationNames{"font-weight", "font-style"};
   static constexpr std::array<const char*, 2> decorationValues{"700", "italic"};
-  static constexpr std::array<std::array<const char*, 2>, 2> decorationTags{{{"<b>", "</b>"}, {"<i>", "</i>"}}};
+  static constexpr std::array<std::array<const char*, 2>, 2> decorationTags{
+      {{"<b>", "</b>"}, {"<i>", "</i>"}}};
   static constexpr const char* SUBSTITUTE_PARAM_NAME = "content";
 
   std::vector<Unit> units;
@@ -53,7 +56,9 @@ class CssData {
     std::array<const std::string*, 2> lastDecoration{nullptr, nullptr};
     const std::string* content = nullptr;  // its first "content" declaration
   };
-  const Summary& SummaryOf(const Unit& unit) const { return summaries[static_cast<size_t>(&unit - units.data())]; }
+  const Summary& SummaryOf(const Unit& unit) const {
+    return summaries[static_cast<size_t>(&unit - units.data())];
+  }
 
  private:
   std::unordered_map<std::string, size_t> byName;

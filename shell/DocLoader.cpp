@@ -24,8 +24,8 @@ bool IsHttps(const std::string& url) {
 const std::string& DocLoader::OpenHrefColorTag() {
   if (m_openHrefColorTag.empty()) {
     char buf[32];
-    std::snprintf(buf, sizeof buf, "<color=#%02X%02X%02X%02X>", ToByte(hyperlinkColor.r), ToByte(hyperlinkColor.g),
-                  ToByte(hyperlinkColor.b), ToByte(hyperlinkColor.a));
+    std::snprintf(buf, sizeof buf, "<color=#%02X%02X%02X%02X>", ToByte(hyperlinkColor.r),
+                  ToByte(hyperlinkColor.g), ToByte(hyperlinkColor.b), ToByte(hyperlinkColor.a));
     m_openHrefColorTag = buf;
   }
   return m_openHrefColorTag;
@@ -92,8 +92,8 @@ tr::Routine DocLoader::MainRoutine(std::uint64_t number) {
     }
     const std::string& next = conv.redirectUrl;
     if (hops + 1 > MAX_DOC_REDIRECTS) {
-      tr::LogError("Policy page: more than " + std::to_string(MAX_DOC_REDIRECTS) + " page redirects, the last to " +
-                   next);
+      tr::LogError("Policy page: more than " + std::to_string(MAX_DOC_REDIRECTS) +
+                   " page redirects, the last to " + next);
       Finish(number, false);
       co_return;
     }

@@ -12,7 +12,9 @@ namespace tenring {
 // The links of a rich text: where each lies in the text's geometry (4 vertices per character of
 // the string, markup included), its boxes in the text's local space, rebuilt whenever the text
 // rebuilds its mesh (a link that wraps gets one box per line), and the click that finds one.
-class HypertextContainer : public tr::Component, public tr::ui::IMeshModifier, public tr::ui::IPointerClickHandler {
+class HypertextContainer : public tr::Component,
+                           public tr::ui::IMeshModifier,
+                           public tr::ui::IPointerClickHandler {
  public:
   struct HrefInfo {
     int startVertexIndex = 0;

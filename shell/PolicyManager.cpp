@@ -46,8 +46,8 @@ std::string PolicyManager::PolicyUrl() const {
 
 std::string PolicyManager::AuthoringError() const {
   if (accountIndex < 0 || accountIndex >= static_cast<int>(accountDatas.size()))
-    return "PolicyManager: accountIndex " + std::to_string(accountIndex) + " is not an entry of accountDatas (" +
-           std::to_string(accountDatas.size()) + " entries)";
+    return "PolicyManager: accountIndex " + std::to_string(accountIndex) +
+           " is not an entry of accountDatas (" + std::to_string(accountDatas.size()) + " entries)";
   if (accountDatas[static_cast<size_t>(accountIndex)].localUrls.empty())
     return "PolicyManager: the account has no document address (localUrls is empty)";
   return {};

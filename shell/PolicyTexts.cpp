@@ -15,8 +15,8 @@ struct Entry {
 };
 
 constexpr Entry DEFAULTS[] = {
-    {"agree", "I have read and accept the privacy policy", "Я прочитал(а) и принимаю политику конфиденциальности",
-     "我已阅读并接受隐私政策"},
+    {"agree", "I have read and accept the privacy policy",
+     "Я прочитал(а) и принимаю политику конфиденциальности", "我已阅读并接受隐私政策"},
     {"button_ok", "OK", "ОК", "确定"},
     {"no_connection", "The privacy policy could not be loaded. Check the connection and try again.",
      "Не удалось загрузить политику конфиденциальности. Проверьте подключение и повторите попытку.",

@@ -29,8 +29,10 @@ void PolicyWindow::Style(const PolicyViewStyle& style) {
   SetText(okText.Get(), style.okTextColor);
   SetSprite(scrollbarBackImage.Get(), style.scrollbarBackSprite);
   SetSprite(scrollbarHandleImage.Get(), style.scrollbarHandleSprite);
-  if (auto* b = agreeButton.Get()) SetSprite(b->object().GetComponentInChildren<tr::ui::Image>(true), style.agreeButtonSprite);
-  if (auto* b = okButton.Get()) SetSprite(b->object().GetComponentInChildren<tr::ui::Image>(true), style.okButtonSprite);
+  if (auto* b = agreeButton.Get())
+    SetSprite(b->object().GetComponentInChildren<tr::ui::Image>(true), style.agreeButtonSprite);
+  if (auto* b = okButton.Get())
+    SetSprite(b->object().GetComponentInChildren<tr::ui::Image>(true), style.okButtonSprite);
   SetSprite(checkmarkImage.Get(), style.checkmarkSprite);
 }
 

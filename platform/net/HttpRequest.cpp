@@ -150,7 +150,8 @@ void HttpRequest::Finish(int result) {
   const auto code = static_cast<CURLcode>(result);
   CURL* e = curl->easy;
   if (code != CURLE_OK) {
-    if (tooLarge || code == CURLE_FILESIZE_EXCEEDED) return Fail("page larger than " + SizeText(options.maxBytes));
+    if (tooLarge || code == CURLE_FILESIZE_EXCEEDED)
+      return Fail("page larger than " + SizeText(options.maxBytes));
     if (code == CURLE_OPERATION_TIMEDOUT) {
       double connected = 0;
       curl_easy_getinfo(e, CURLINFO_CONNECT_TIME, &connected);
@@ -173,7 +174,8 @@ void HttpRequest::Finish(int result) {
       if (++curl->redirects > options.maxRedirects)
         return Fail("more than " + std::to_string(options.maxRedirects) + " redirects");
       if (!IsAllowedUrl(next)) return Fail("redirect to an address that is not http or https: " + next);
-      if (IsHttps(curl->current) && !IsHttps(next)) return Fail("redirect from https to http refused: " + next);
+      if (IsHttps(curl->current) && !IsHttps(next))
+        return Fail("redirect from https to http refused: " + next);
       curl->current = next;
       Start();
       return;
