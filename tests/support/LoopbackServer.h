@@ -61,8 +61,12 @@ class LoopbackServer {
   LoopbackServer& operator=(const LoopbackServer&) = delete;
 
   bool Started() const { return http > 0 && https > 0 && silent > 0; }
-  std::string Http(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(http) + path; }
-  std::string Https(const std::string& path) const { return "https://127.0.0.1:" + std::to_string(https) + path; }
+  std::string Http(const std::string& path) const {
+    return "http://127.0.0.1:" + std::to_string(http) + path;
+  }
+  std::string Https(const std::string& path) const {
+    return "https://127.0.0.1:" + std::to_string(https) + path;
+  }
   std::string Silent() const { return "http://127.0.0.1:" + std::to_string(silent) + "/"; }
 
   int http = 0, https = 0, silent = 0;

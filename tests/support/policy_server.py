@@ -33,7 +33,7 @@ PAGES = {
     "/self.html": lambda port: page("contents", [
         '<p><span><a href="http://127.0.0.1:%d/self.html">again</a></span></p>' % port]),
     "/wrong.html": lambda port: b'<html><body><div id="contents"><p>no style sheet</p></div></body></html>',
-    "/empty.html": lambda port: page("contents", ['<p><span></span></p>', '<p><span></span></p>']),
+    "/empty.html": lambda port: page("contents", ['<p><span></span></p>', '<p><span>no header</span></p>']),
 }
 
 

@@ -16,8 +16,8 @@ TEST(HtmlEntities, DecodesNamedAndNumericReferencesAsTheStandardDoes) {
       {"&quot;&apos;&nbsp;", "\"'\u00a0"},
       {"&#65;&#x42;&#X43;", "ABC"},
       {"&#9679;", "\u25cf"},
-      {"&ampx &amp", "&x &"},                       // legacy names need no ";"
-      {"&notit; &notin;", "\u00acit; \u2209"},      // the longest name that fits wins
+      {"&ampx &amp", "&x &"},                         // legacy names need no ";"
+      {"&notit; &notin;", "\u00acit; \u2209"},        // the longest name that fits wins
       {"&NotNestedGreaterGreater;", "\u2aa2\u0338"},  // two code points
       {"&#0; &#xD800; &#x110000;", "\ufffd \ufffd \ufffd"},
       {"&#128;", "\u20ac"},  // the C1 range reads as windows-1252

@@ -84,8 +84,8 @@ TEST_F(HttpRequestTest, TheUntrustedCertificateIsTheOnlyFaultOfTheHttpsServer) {
 }
 
 TEST_F(HttpRequestTest, OnlyHttpAndHttpsAddressesAreFetched) {
-  for (const char* url : {"ftp://127.0.0.1/x", "file:///etc/passwd", "javascript:alert(1)", "http://", "https:///x",
-                          "http://host/a b", "127.0.0.1/en.html", ""}) {
+  for (const char* url : {"ftp://127.0.0.1/x", "file:///etc/passwd", "javascript:alert(1)", "http://",
+                          "https:///x", "http://host/a b", "127.0.0.1/en.html", ""}) {
     EXPECT_FALSE(HttpRequest::IsAllowedUrl(url)) << url;
     auto r = HttpRequest::Get(url);
     EXPECT_TRUE(r->isDone()) << url;
