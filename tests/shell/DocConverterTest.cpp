@@ -13,8 +13,8 @@ using Outcome = DocConverter::Outcome;
 const std::string LINK = "<color=#1A73E8FF>";
 
 std::string Page(const std::string& css, const std::string& body, const std::string& id = "contents") {
-  return "<html><head><meta charset=\"utf-8\"></head><body><div id=\"" + id + "\"><style type=\"text/css\">" + css +
-         "</style>" + body + "</div></body></html>";
+  return "<html><head><meta charset=\"utf-8\"></head><body><div id=\"" + id + "\"><style type=\"text/css\">" +
+         css + "</style>" + body + "</div></body></html>";
 }
 
 struct Converted {
@@ -37,10 +37,10 @@ TEST(DocConverter, ConvertsParagraphsSpansListsAndLinks) {
     const char* what;
     std::string css, body, header, text;
   } cases[] = {
-      {"header and paragraphs", "", "<p><span>Head</span></p><p><span>One</span><span> two</span></p>", "Head",
-       "One two"},
-      {"text outside spans is dropped", "", "<p>lost<span>Head</span>lost</p><p>x<span>Body</span></p>", "Head",
-       "Body"},
+      {"header and paragraphs", "", "<p><span>Head</span></p><p><span>One</span><span> two</span></p>",
+       "Head", "One two"},
+      {"text outside spans is dropped", "", "<p>lost<span>Head</span>lost</p><p>x<span>Body</span></p>",
+       "Head", "Body"},
       {"the last font-weight wins", ".a{font-weight:400}.b{font-weight:700}",
        "<p><span>H</span></p><p><span class=\"a b\">bold</span></p>", "H", "<b>bold</b>"},
       {"in the other order it is not bold", ".a{font-weight:400}.b{font-weight:700}",
@@ -57,8 +57,8 @@ TEST(DocConverter, ConvertsParagraphsSpansListsAndLinks) {
       {"an inner class's bullet rule wins", ".x>li:before{content:\"-\"}.y>li:before{content:\"+\"}",
        "<p><span>H</span></p><ul class=\"x\"><li class=\"y\"><span>a</span></li></ul>", "H", "\t+a"},
       {"an unknown tag drops the rest of its paragraph", "",
-       "<p><span>H</span></p><p><span>kept</span><em>x</em><span>lost</span></p><p><span>next</span></p>", "H",
-       "kept\nnext"},
+       "<p><span>H</span></p><p><span>kept</span><em>x</em><span>lost</span></p><p><span>next</span></p>",
+       "H", "kept\nnext"},
       {"an unknown top-level tag drops the rest of the page", "",
        "<p><span>H</span></p><p><span>kept</span></p><table></table><p><span>lost</span></p>", "H", "kept"},
   };
@@ -72,9 +72,10 @@ TEST(DocConverter, ConvertsParagraphsSpansListsAndLinks) {
 }
 
 TEST(DocConverter, LinksAreColouredAndQueuedInTextOrder) {
-  const Converted r = Convert(Page(
-      "", "<p><span>H</span></p><p><span><a href=\"https://a.example/1?x=1&amp;y\">one</a></span> <span>and "
-          "<a href=\"https://a.example/2\">two</a></span><span><a>plain</a></span></p>"));
+  const Converted r = Convert(
+      Page("",
+           "<p><span>H</span></p><p><span><a href=\"https://a.example/1?x=1&amp;y\">one</a></span> <span>and "
+           "<a href=\"https://a.example/2\">two</a></span><span><a>plain</a></span></p>"));
   ASSERT_EQ(r.outcome, Outcome::Converted);
   // Text beside an element inside a span is dropped, as the page shape has none.
   EXPECT_EQ(r.text, LINK + "one</color>" + LINK + "two</color>plain");
@@ -83,8 +84,9 @@ TEST(DocConverter, LinksAreColouredAndQueuedInTextOrder) {
 }
 
 TEST(DocConverter, ALinkInTheFirstParagraphRedirectsWithTheNextParagraphsBodyId) {
-  const Converted r = Convert(Page("", "<p><span><a href=\"https://b.example/p\">moved</a></span></p>"
-                                       "<p><span>B</span></p><p><span>ignored</span></p>"));
+  const Converted r = Convert(Page("",
+                                   "<p><span><a href=\"https://b.example/p\">moved</a></span></p>"
+                                   "<p><span>B</span></p><p><span>ignored</span></p>"));
   EXPECT_EQ(r.outcome, Outcome::Redirect);
   EXPECT_EQ(r.redirect, "https://b.example/p");
   EXPECT_EQ(r.divId, "B");
@@ -128,7 +130,8 @@ TEST(DocConverter, PagesTheCuttingRulesCannotCutFailWithoutReadingOutOfRange) {
     EXPECT_EQ(r.outcome, Outcome::Failed) << c.what;
     EXPECT_EQ(r.header, "") << c.what;
     EXPECT_EQ(r.text, "") << c.what;
-    EXPECT_TRUE(log.Contains(c.log)) << c.what << ": " << (log.Lines().empty() ? "" : log.Lines().back().text);
+    EXPECT_TRUE(log.Contains(c.log)) << c.what << ": "
+                                     << (log.Lines().empty() ? "" : log.Lines().back().text);
   }
 }
 
@@ -154,7 +157,8 @@ TEST(DocConverter, HugeHostileInputsEndQuicklyAndShallowly) {
 TEST(DocConverter, OurOwnPolicyPagesConvert) {
   const char* langs[] = {"en", "ru", "zh"};
   for (const char* lang : langs) {
-    std::FILE* f = std::fopen((std::string(TENRING_SOURCE_DIR) + "/assets/policy/" + lang + ".html").c_str(), "rb");
+    std::FILE* f =
+        std::fopen((std::string(TENRING_SOURCE_DIR) + "/assets/policy/" + lang + ".html").c_str(), "rb");
     ASSERT_NE(f, nullptr) << lang;
     std::string page;
     char buf[4096];
