@@ -4,8 +4,10 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
+#include "platform/ui/Text.h"
 #include "shell/AccountBase.h"
 #include "shell/DocLoader.h"
+#include "shell/HypertextContainer.h"
 #include "shell/PolicyManager.h"
 #include "shell/PolicyView.h"
 #include "tests/support/GameHarness.h"
@@ -256,6 +258,46 @@ TEST(AccountBase, HasSixRowsAndFallsBackToTheFirst) {
   base.accountName = "Nobody";
   EXPECT_EQ(base.GetAccounts().code, "Tarnwick");
   EXPECT_TRUE(log.Contains("Не заданн аккаунт"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(HypertextContainer, ALinkThatWrapsGetsTwoBoxesAndClicksFindIt) {
+  tenring::test::GameHarness h;
+  const std::string json = R"({"objects": [{"id": "canvas", "name": "Canvas", "components": [
+      {"type": "RectTransform", "fields": {"sizeDelta": [1920, 1080]}}, {"type": "Canvas", "fields": {}}],
+    "children": [{"id": "t", "name": "T", "components": [
+      {"type": "RectTransform", "fields": {"sizeDelta": [300, 400]}},
+      {"type": "Text", "fields": {"fontSize": 30}}, {"type": "HypertextContainer"}]}]}]})";
+  std::string error;
+  ASSERT_NE(h.LoadSceneJson(json, &error), nullptr) << error;
+  auto* text = tr::FindFirst<tr::ui::Text>();
+  auto* links = tr::FindFirst<tenring::HypertextContainer>();
+  const std::string open = "<color=#8AB4F8FF>", close = "</color>";
+  struct Case {
+    std::string before, link;
+    size_t boxes;
+  } cases[] = {
+      {"one ", "short", 1},
+      {"one two three ", "a link long enough to wrap", 2},
+  };
+  for (const Case& c : cases) {
+    text->text = c.before + open + c.link + close + " after";
+    links->ResetHrefs();
+    const int start = static_cast<int>(c.before.size());  // ASCII: bytes are characters here
+    links->AddHref(start, start + static_cast<int>((open + c.link + close).size()), "https://x.example/");
+    text->GetCharacterVertices();
+    ASSERT_EQ(links->hrefs().size(), 1u);
+    const auto& boxes = links->hrefs()[0].boxes;
+    EXPECT_EQ(boxes.size(), c.boxes) << c.link;
+    for (const auto& box : boxes) {
+      ASSERT_NE(links->HitTest(box.center()), nullptr) << c.link;
+      EXPECT_EQ(links->HitTest(box.center())->link, "https://x.example/");
+    }
+    EXPECT_EQ(links->HitTest({-1000.f, -1000.f}), nullptr);
+  }
 }
 
 }  // namespace

@@ -188,7 +188,8 @@ def error_window(prefix, size, font):
                      {"type": "PolicyWindow", "fields": {"windowImage": {"ref": p}, "mainText": {"ref": p + "Main"},
                                                           "okButton": {"ref": p + "Ok"},
                                                           "okText": {"ref": p + "OkText"}}}], [
-        ui(p + "Main", "MainText", [rect((0, 60), (-80, h - 200)), text("", font + 4, align="MiddleCenter")]),
+        ui(p + "Main", "MainText", [rect((0, 60), (-100, -200), (0, 0), (1, 1)),
+                                    text("", font + 4, align="MiddleCenter")]),
         ui(p + "Ok", "OkButton", [rect((0, 40), (360, 84), (0.5, 0), (0.5, 0), (0.5, 0)), image("#1A73E8"),
                                   {"type": "Button"}], [
             ui(p + "OkText", "OkText", [rect((0, 0), (0, 0), (0, 0), (1, 1)),
@@ -202,8 +203,8 @@ def consent_scene():
         ui("background", "Background", [rect((0, 0), (0, 0), (0, 0), (1, 1)), image("#0E1117", raycast=False)]),
         policy_window("WindowLandscape", (1500, 960), 30),
         error_window("ErrorLandscape", (1000, 560), 30),
-        policy_window("WindowPortrait", (1000, 1000), 26),
-        error_window("ErrorPortrait", (900, 600), 30),
+        policy_window("WindowPortrait", (1000, 1800), 28),
+        error_window("ErrorPortrait", (940, 700), 32),
         ui("spinner", "Loading", [rect((0, 0), (120, 120)), image("#1A73E8", "textures/disc.json", False)]),
         ui("overlay", "Overlay", [rect((0, 0), (0, 0), (0, 0), (1, 1)), image("#10141A", raycast=False)]),
     ])
