@@ -1,5 +1,6 @@
 #include "shell/CssData.h"
 
+#include <memory>
 #include <unordered_set>
 
 namespace tenring {
@@ -53,8 +54,9 @@ bool CssData::Parse(std::string_view text, std::string& error) {
   units.clear();
   byName.clear();
   summaries.clear();
-  // The declarations each unit holds, so that merging a repeated rule drops duplicates in O(1).
-  std::vector<std::unordered_set<Parameter, ParameterHash>> seen;
+  // The declarations of each unit that was merged into, so that merging a repeated rule drops
+  // duplicates in O(1); built only on a unit's first merge.
+  std::vector<std::unique_ptr<std::unordered_set<Parameter, ParameterHash>>> seen;
   Unit unit;
   for (;;) {
     const Unit::Read read = Unit::Next(text, unit, error);
@@ -64,7 +66,6 @@ bool CssData::Parse(std::string_view text, std::string& error) {
     auto [it, added] = byName.try_emplace(unit.name, units.size());
     if (added) {
       seen.emplace_back();
-      for (const Parameter& p : unit.parameters) seen.back().insert(p);
       // Duplicates within one rule stay, as written.
       units.push_back(std::move(unit));
       unit = Unit();
@@ -73,8 +74,11 @@ bool CssData::Parse(std::string_view text, std::string& error) {
     Unit& existing = units[it->second];
     if (!existing.substitute) existing.substitute = unit.substitute;
     auto& set = seen[it->second];
+    if (!set)
+      set = std::make_unique<std::unordered_set<Parameter, ParameterHash>>(existing.parameters.begin(),
+                                                                           existing.parameters.end());
     for (Parameter& p : unit.parameters)
-      if (set.insert(p).second) existing.parameters.push_back(std::move(p));
+      if (set->insert(p).second) existing.parameters.push_back(std::move(p));
   }
   summaries.resize(units.size());
   for (size_t u = 0; u < units.size(); ++u) {

@@ -110,36 +110,44 @@ std::string DocConverter::DecorateByCss(std::string_view content, const std::vec
   return result;
 }
 
+DocConverter::Element DocConverter::NextElement(std::string_view& content, Tag& t, std::string_view& inside,
+                                                std::string_view first, std::string_view second) {
+  const Tag::Scan scan = Tag::Next(content, t);
+  if (scan == Tag::Scan::None || failed) return Element::End;
+  if (scan == Tag::Scan::Unclosed) {
+    Fail("Policy page: a tag without '>'");
+    return Element::End;
+  }
+  if (t.name != first && t.name != second) {
+    // The rest of the enclosing element is dropped; what came before stays.
+    tr::LogError(UnknownTag(t));
+    return Element::End;
+  }
+  if (!InsideTag(content, t, inside)) {
+    Fail("Policy page: <" + t.name + "> without its closing tag");
+    return Element::End;
+  }
+  return t.name == first ? Element::First : Element::Second;
+}
+
+bool DocConverter::TooDeep(const std::vector<Level>& parents) {
+  if (static_cast<int>(parents.size()) < MAX_DEPTH) return false;
+  return !Fail("Policy page nests elements too deeply");
+}
+
 std::string DocConverter::ParseParagraph(std::string_view content, std::vector<Level>& parents) {
   Tag t;
-  Tag::Scan scan = Tag::Next(content, t);
-  if (scan == Tag::Scan::None) return DecorateByCss(content, parents);
-  if (static_cast<int>(parents.size()) >= MAX_DEPTH) {
-    Fail("Policy page nests elements too deeply");
-    return {};
-  }
+  if (Tag::Next(content, t) == Tag::Scan::None) return DecorateByCss(content, parents);
+  if (TooDeep(parents)) return {};
   std::string result;
-  for (; scan != Tag::Scan::None && !failed; scan = Tag::Next(content, t)) {
-    if (scan == Tag::Scan::Unclosed) {
-      Fail("Policy page: a tag without '>'");
-      return {};
-    }
-    const bool isSpan = t.name == Tag::SPAN;
-    if (!isSpan && t.name != Tag::HYPERLINK) {
-      tr::LogError(UnknownTag(t));
-      return result;
-    }
-    std::string_view inside;
-    if (!InsideTag(content, t, inside)) {
-      Fail("Policy page: <" + t.name + "> without its closing tag");
-      return {};
-    }
+  std::string_view inside;
+  for (Element e; (e = NextElement(content, t, inside, Tag::SPAN, Tag::HYPERLINK)) != Element::End;) {
     std::string s;
     {
       LevelScope scope(parents, MakeLevel(t));
       s = ParseParagraph(inside, parents);
     }
-    if (!isSpan) {
+    if (e == Element::Second) {
       if (const std::string* href = t.Find(Parameter::HREF)) {
         if (isFirstLine) {
           isRedirect = true;
@@ -151,45 +159,28 @@ std::string DocConverter::ParseParagraph(std::string_view content, std::vector<L
       }
     }
     result += s;
-    if (isRedirect) return result;
+    if (isRedirect) break;
   }
-  return result;
+  return failed ? std::string() : result;
 }
 
 std::string DocConverter::ParseList(std::string_view content, std::vector<Level>& parents) {
   std::string prefix(TrimQuotes(CheckForSubstitution(parents)));
   if (!prefix.empty()) prefix.insert(prefix.begin(), TAB);
   Tag t;
-  Tag::Scan scan = Tag::Next(content, t);
-  if (scan == Tag::Scan::None) return prefix + DecorateByCss(content, parents);
-  if (static_cast<int>(parents.size()) >= MAX_DEPTH) {
-    Fail("Policy page nests elements too deeply");
-    return {};
-  }
+  if (Tag::Next(content, t) == Tag::Scan::None) return prefix + DecorateByCss(content, parents);
+  if (TooDeep(parents)) return {};
   std::string result = prefix;
-  for (; scan != Tag::Scan::None && !failed; scan = Tag::Next(content, t)) {
-    if (scan == Tag::Scan::Unclosed) {
-      Fail("Policy page: a tag without '>'");
-      return {};
-    }
-    const bool isItem = t.name == Tag::LIST_ITEM;
-    if (!isItem && t.name != Tag::SPAN) {
-      tr::LogError(UnknownTag(t));
-      return result;
-    }
-    std::string_view inside;
-    if (!InsideTag(content, t, inside)) {
-      Fail("Policy page: <" + t.name + "> without its closing tag");
-      return {};
-    }
+  std::string_view inside;
+  for (Element e; (e = NextElement(content, t, inside, Tag::LIST_ITEM, Tag::SPAN)) != Element::End;) {
     LevelScope scope(parents, MakeLevel(t));
-    if (isItem)
+    if (e == Element::First)
       result += ParseList(inside, parents) + NEWLINE;
     else
       result += ParseParagraph(inside, parents);
-    if (isRedirect) return result;
+    if (isRedirect) break;
   }
-  return result;
+  return failed ? std::string() : result;
 }
 
 std::string DocConverter::ParseLevelMain(std::string_view& body) {
@@ -199,25 +190,10 @@ std::string DocConverter::ParseLevelMain(std::string_view& body) {
   std::vector<Level> parents;
   parents.reserve(MAX_DEPTH + 1);
   Tag t;
-  while (!failed) {
-    const Tag::Scan scan = Tag::Next(body, t);
-    if (scan == Tag::Scan::None) break;
-    if (scan == Tag::Scan::Unclosed) {
-      Fail("Policy page: a tag without '>'");
-      break;
-    }
-    const bool isParagraph = t.name == Tag::PARAGRAPH;
-    if (!isParagraph && t.name != Tag::LIST) {
-      tr::LogError(UnknownTag(t));
-      break;
-    }
-    std::string_view inside;
-    if (!InsideTag(body, t, inside)) {
-      Fail("Policy page: <" + t.name + "> without its closing tag");
-      break;
-    }
+  std::string_view inside;
+  for (Element e; (e = NextElement(body, t, inside, Tag::PARAGRAPH, Tag::LIST)) != Element::End;) {
     LevelScope scope(parents, MakeLevel(t));
-    if (isParagraph)
+    if (e == Element::First)
       result += ParseParagraph(inside, parents) + NEWLINE;
     else
       result += ParseList(inside, parents);

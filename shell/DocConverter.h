@@ -62,6 +62,13 @@ class DocConverter {
   std::string CheckForSubstitution(const std::vector<Level>& parents) const;
   std::string DecorateByCss(std::string_view content, const std::vector<Level>& parents) const;
   Level MakeLevel(const Tag& tag) const;
+  enum class Element { End, First, Second };
+  // Reads and cuts the next element of content, which may be named first or second: End when
+  // there is none, when it has another name (logged; the caller drops the rest), or when it cannot
+  // be cut (the load fails).
+  Element NextElement(std::string_view& content, Tag& t, std::string_view& inside, std::string_view first,
+                      std::string_view second);
+  bool TooDeep(const std::vector<Level>& parents);
   bool Fail(std::string_view error);
 
   std::string m_openHrefColorTag = "<color=#0000FFFF>";

@@ -14,8 +14,9 @@ std::string Page(const std::string& css, const std::string& body) {
          "</div></body></html>";
 }
 
-const std::string CSS = ".c1{font-weight:700}.c2{font-style:italic}.c3{color:#202124;font-weight:400}"
-                        ".lst>li:before{content:\"\\0025cf  \"}";
+const std::string CSS =
+    ".c1{font-weight:700}.c2{font-style:italic}.c3{color:#202124;font-weight:400}"
+    ".lst>li:before{content:\"\\0025cf  \"}";
 
 // A page of the accepted shape of about `bytes`: paragraphs of spans with a link, and lists.
 std::string AcceptedPage(size_t bytes) {
@@ -74,12 +75,24 @@ void BM_LongStyleSheet(benchmark::State& state) {
   std::string classes;
   for (int64_t i = 0; i < state.range(0); ++i) {
     css += ".k" + std::to_string(i) + "{font-weight:700;color:#000000}";
-    if (i % 100 == 0) classes += "k" + std::to_string(i) + " ";
+    if (i % 1000 == 0) classes += "k" + std::to_string(i) + " ";
   }
   std::string body = "<p><span>H</span></p>";
-  for (int i = 0; i < 1000; ++i) body += "<p><span class=\"" + classes + "\">x</span></p>";
+  for (int i = 0; i < 100; ++i) body += "<p><span class=\"" + classes + "\">x</span></p>";
   Convert(state, Page(css, body), DocConverter::Outcome::Converted);
 }
-BENCHMARK(BM_LongStyleSheet)->Arg(5'000)->Arg(10'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LongStyleSheet)->Arg(10'000)->Arg(20'000)->Unit(benchmark::kMillisecond);
+
+// Many classes on elements whose rules are looked up per element.
+void BM_ManyClassesPerElement(benchmark::State& state) {
+  std::string css;
+  std::string classes;
+  for (int64_t i = 0; i < 1000; ++i) css += ".k" + std::to_string(i) + "{font-weight:700}";
+  for (int64_t i = 0; i < state.range(0); ++i) classes += "k" + std::to_string(i % 1000) + " ";
+  std::string body = "<p><span>H</span></p>";
+  for (int i = 0; i < 100; ++i) body += "<p><span class=\"" + classes + "\">x</span></p>";
+  Convert(state, Page(css, body), DocConverter::Outcome::Converted);
+}
+BENCHMARK(BM_ManyClassesPerElement)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

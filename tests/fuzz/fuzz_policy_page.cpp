@@ -23,8 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const size_t cut = input.find('\0');
     const std::string_view css = input.substr(0, cut);
     const std::string_view body = cut == std::string_view::npos ? std::string_view() : input.substr(cut + 1);
-    page = "<div id=\"contents\"><style type=\"text/css\">" + std::string(css) + "</style>" + std::string(body) +
-           "</div>";
+    page = "<div id=\"contents\"><style type=\"text/css\">" + std::string(css) + "</style>" +
+           std::string(body) + "</div>";
   } else {
     page.assign(input);
   }

@@ -26,12 +26,10 @@ const std::string REFUSED = "http://127.0.0.1:1/en.html";  // nothing listens th
 
 class ConsentTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { server = new tr::test::LoopbackServer(); }
-  static void TearDownTestSuite() {
-    delete server;
-    server = nullptr;
+  void SetUp() override {
+    server = &tr::test::LoopbackServer::Shared();
+    ASSERT_TRUE(server->Started()) << "the loopback server did not start";
   }
-  void SetUp() override { ASSERT_TRUE(server->Started()) << "the loopback server did not start"; }
   void TearDown() override {
     PolicyManager::urlOverride.clear();
     h.reset();

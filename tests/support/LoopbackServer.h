@@ -57,6 +57,11 @@ class LoopbackServer {
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
   }
+  // One server per test program, stopped when the program ends.
+  static LoopbackServer& Shared() {
+    static LoopbackServer server;
+    return server;
+  }
   LoopbackServer(const LoopbackServer&) = delete;
   LoopbackServer& operator=(const LoopbackServer&) = delete;
 

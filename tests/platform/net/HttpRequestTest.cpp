@@ -14,12 +14,10 @@ using tr::net::HttpRequest;
 
 class HttpRequestTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { server = new tr::test::LoopbackServer(); }
-  static void TearDownTestSuite() {
-    delete server;
-    server = nullptr;
+  void SetUp() override {
+    server = &tr::test::LoopbackServer::Shared();
+    ASSERT_TRUE(server->Started()) << "the loopback server did not start";
   }
-  void SetUp() override { ASSERT_TRUE(server->Started()) << "the loopback server did not start"; }
 
   // Waits on the socket (not on a clock) until the request ends; the guard only stops a hang.
   static std::shared_ptr<HttpRequest> Fetch(const std::string& url, const HttpOptions& options = Short()) {
