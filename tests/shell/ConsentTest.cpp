@@ -4,6 +4,8 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "shell/AccountBase.h"
 #include "shell/DocLoader.h"
@@ -158,7 +160,9 @@ TEST_F(ConsentTest, TickingAndConfirmingFadesOutStoresConsentAndMovesOn) {
   ASSERT_EQ(view->CurrentState(), State::Loaded);
   auto* win = view->window();
   EXPECT_FALSE(Shown(win->okButton.Get()));
-  win->agreeButton->onClick.Invoke();
+  // A real click on the box, through the overlay that lets pointers pass.
+  tr::ui::EventSystem events;
+  h->Click(0, win->agreeButton->object().GetComponent<tr::ui::RectTransform>()->ScreenRect().center());
   EXPECT_TRUE(view->IsChecked());
   EXPECT_TRUE(Shown(win->okButton.Get()));
   win->agreeButton->onClick.Invoke();  // ticking twice hides the confirm button again
