@@ -92,6 +92,7 @@ TEST_F(ConsentTest, EveryServerEndsInTheDocumentTheStoredCopyOrTheErrorWindow) {
       {server->Http("/zh.html"), Document, "<b>Tenring 隐私政策</b>"},
       {server->Http("/redirect.html"), Document, "<b>Moved header</b>"},
       {server->Http("/self.html"), ErrorWindow, ""},
+      {server->Http("/to-file.html"), ErrorWindow, ""},
       {server->Http("/loop"), StoredCopy, ""},
       {server->Http("/big"), StoredCopy, ""},
       {server->Https("/en.html"), StoredCopy, ""},
@@ -225,6 +226,25 @@ TEST_F(ConsentTest, AnEmptyDocumentsErrorButtonShowsTheStoredCopy) {
   Frame();  // the view shows it
   EXPECT_EQ(view->CurrentState(), State::Loaded);
   EXPECT_EQ(Header(), CACHED_HEADER);
+}
+
+TEST_F(ConsentTest, APageRedirectKeepsToTheAddressRules) {
+  Start(server->Http("/to-file.html"));
+  ASSERT_GT(Settle(), 0);
+  EXPECT_EQ(loader->Result, false);
+  EXPECT_TRUE(h->log().Contains("refused a page redirect from " + server->Http("/to-file.html") +
+                                " to file:///etc/passwd"));
+}
+
+TEST_F(ConsentTest, ADestroyedLoaderCancelsItsDownload) {
+  Start(server->Silent());
+  Frame(false);
+  const std::weak_ptr<tr::net::HttpRequest> request = loader->pendingRequest();
+  ASSERT_FALSE(request.expired());
+  h->engine().DestroyNow(&loader->object());
+  EXPECT_TRUE(request.expired());
+  h->Step(5);  // nothing arrives at the destroyed loader
+  EXPECT_EQ(tr::FindFirst<DocLoader>(), nullptr);
 }
 
 TEST_F(ConsentTest, TheBackKeyLeavesWithoutConsent) {

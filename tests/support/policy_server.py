@@ -32,6 +32,8 @@ PAGES = {
                                             '<p><span>Moved text</span></p>']),
     "/self.html": lambda port: page("contents", [
         '<p><span><a href="http://127.0.0.1:%d/self.html">again</a></span></p>' % port]),
+    "/to-file.html": lambda port: page("contents", [
+        '<p><span><a href="file:///etc/passwd">moved</a></span></p>']),
     "/wrong.html": lambda port: b'<html><body><div id="contents"><p>no style sheet</p></div></body></html>',
     "/empty.html": lambda port: page("contents", ['<p><span></span></p>', '<p><span>no header</span></p>']),
 }
