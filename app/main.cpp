@@ -17,6 +17,7 @@
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/input/SdlInput.h"
+#include "platform/net/HttpRequest.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/GLRenderer.h"
 #include "platform/render/Renderer.h"
@@ -26,6 +27,7 @@
 #include "platform/ui/EventSystem.h"
 #include "progress/GameBase.h"
 #include "progress/VPreferences.h"
+#include "shell/PolicyManager.h"
 
 namespace {
 
@@ -45,6 +47,7 @@ struct Options {
   int weapon = 0;
   std::string exportSave;
   std::string importSave;
+  std::string policyUrl;
 };
 
 // The build index of a scene given by index or by name ("showcase" is scenes/showcase.json).
@@ -112,6 +115,15 @@ int main(int argc, char** argv) {
   cli.add_option("--import-save", opt.importSave,
                  "Check this JSON save file and write it into the data directory's store, then quit")
       ->excludes(exportFlag);
+  // The consent screen's page, for tests and for anyone who hosts the pages elsewhere.
+  cli.add_option("--policy-url", opt.policyUrl,
+                 "Load the privacy policy page from this http:// or https:// address")
+      ->check(CLI::Validator(
+          [](std::string& url) {
+            return tr::net::HttpRequest::IsAllowedUrl(url) ? std::string()
+                                                           : "expects an http:// or https:// address";
+          },
+          "URL"));
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -122,6 +134,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "tenring: error: %s\n\n%s", e.what(), cli.help().c_str());
     return 2;
   }
+
+  tenring::PolicyManager::urlOverride = opt.policyUrl;
 
   // The save tools touch only the store: no assets, window or engine.
   if (!opt.exportSave.empty()) return tenring::SaveTool::ExportCommand(opt.exportSave, opt.dataDir);
