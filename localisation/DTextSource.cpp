@@ -10,11 +10,16 @@ namespace tenring {
 
 std::string DTextSource::CodeOf(SystemLanguage language) {
   switch (language) {
-    case SystemLanguage::English: return "EN";
-    case SystemLanguage::Russian: return "RU";
-    case SystemLanguage::ChineseSimplified: return "CN";
-    case SystemLanguage::Japanese: return "JP";
-    default: return "";
+    case SystemLanguage::English:
+      return "EN";
+    case SystemLanguage::Russian:
+      return "RU";
+    case SystemLanguage::ChineseSimplified:
+      return "CN";
+    case SystemLanguage::Japanese:
+      return "JP";
+    default:
+      return "";
   }
 }
 
@@ -26,9 +31,11 @@ void DTextSource::Init() {
   }
   const std::string path = ResourcePath(resource);
   auto text = tr::Assets::ReadText(path);
-  TextTable table = TextTable::Parse(text ? std::string_view(*text.value) : std::string_view(), language, path);
+  TextTable table =
+      TextTable::Parse(text ? std::string_view(*text.value) : std::string_view(), language, path);
   if (!text) {
-    tr::LogError("Localisation table '" + path + "' cannot be read (" + text.error + "); its texts are empty");
+    tr::LogError("Localisation table '" + path + "' cannot be read (" + text.error +
+                 "); its texts are empty");
   } else {
     for (const std::string& line : table.errors) tr::LogError(line);
   }

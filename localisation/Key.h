@@ -12,7 +12,7 @@ struct Key {
   std::vector<std::string> _allKeys;
 
   Key() = default;
-  Key(std::string key) : _allKeys{std::move(key)} {}                   // NOLINT: a text is a key
+  Key(std::string key) : _allKeys{std::move(key)} {}                 // NOLINT: a text is a key
   Key(std::vector<std::string> keys) : _allKeys(std::move(keys)) {}  // NOLINT: so is a list
   operator const std::vector<std::string>&() const { return _allKeys; }
 

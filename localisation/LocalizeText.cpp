@@ -18,7 +18,8 @@ void LocalizeText::OnCreate() {
 }
 
 const LanguageController::Trans LanguageController::translations[10] = {
-    {"quorv_failed", {"Не удалось загрузить видео. Проверьте соединение с интернетом", "未能加载视频。检查互联网连接"}},
+    {"quorv_failed",
+     {"Не удалось загрузить видео. Проверьте соединение с интернетом", "未能加载视频。检查互联网连接"}},
     {"error", {"Ошибка", "错误"}},
     {"record_failed", {"Не удалось определить голос", "无法确定语音"}},
     {"save_image", {"Изображение сохранено", "图片已保存"}},

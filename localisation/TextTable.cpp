@@ -24,11 +24,12 @@ TextTable TextTable::Parse(std::string_view xml, std::string_view language, std:
     return table;
   }
   const pugi::xml_node root = doc.document_element();
-  const pugi::xml_node first = root.find_child([](pugi::xml_node n) { return n.type() == pugi::node_element; });
+  const pugi::xml_node first =
+      root.find_child([](pugi::xml_node n) { return n.type() == pugi::node_element; });
   for (pugi::xml_attribute a : first.attributes())
     (IsLanguageCode(a.name()) ? table.languageCodes : table.extraKeys).emplace_back(a.name());
-  if (table.language.empty() ||
-      std::find(table.languageCodes.begin(), table.languageCodes.end(), table.language) == table.languageCodes.end())
+  if (table.language.empty() || std::find(table.languageCodes.begin(), table.languageCodes.end(),
+                                          table.language) == table.languageCodes.end())
     table.language = DEFAULT_LANGUAGE_CODE;
 
   std::size_t count = 0;
@@ -40,7 +41,8 @@ TextTable TextTable::Parse(std::string_view xml, std::string_view language, std:
     const pugi::xml_attribute text = n.attribute(table.language.c_str());
     if (!text) continue;
     Key key{std::string(n.name())};
-    for (const std::string& extra : table.extraKeys) key._allKeys.emplace_back(n.attribute(extra.c_str()).value());
+    for (const std::string& extra : table.extraKeys)
+      key._allKeys.emplace_back(n.attribute(extra.c_str()).value());
     std::string value = text.value();
     if (value.empty()) value = n.attribute(DEFAULT_LANGUAGE_CODE).value();
     if (!table.dictionary.try_emplace(std::move(key), std::move(value)).second) {

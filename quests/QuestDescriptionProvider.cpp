@@ -21,7 +21,7 @@ int CoinForAds() {
 }  // namespace
 
 const std::map<QuestDescriptionProvider::Parts, std::string>& QuestDescriptionProvider::code() {
-  static const std::map<Parts, std::string> codes{{Parts::Separator, "%"}, {Parts::Amount, "N"},
+  static const std::map<Parts, std::string> codes{{Parts::Separator, "%"},     {Parts::Amount, "N"},
                                                   {Parts::AdsReward, "ADS_N"}, {Parts::Times, "TIMES"},
                                                   {Parts::Money, "G"},         {Parts::Param, "P"}};
   return codes;
@@ -46,11 +46,14 @@ const std::map<QuestManager::QuestType, std::string>& QuestDescriptionProvider::
 const std::map<int, std::map<QuestManager::QuestType, std::string>>& QuestDescriptionProvider::exceptions() {
   static const std::map<int, std::map<QuestType, std::string>> table{
       {RANGE_CANS,
-       {{QuestType::Bullseye, Pattern({"quest_bullseye_cans", code().at(Parts::Amount), code().at(Parts::Times)})}}}};
+       {{QuestType::Bullseye,
+         Pattern({"quest_bullseye_cans", code().at(Parts::Amount), code().at(Parts::Times)})}}}};
   return table;
 }
 
-DTextSource& QuestDescriptionProvider::Texts() { return *DLocalizationManager::Instance(); }
+DTextSource& QuestDescriptionProvider::Texts() {
+  return *DLocalizationManager::Instance();
+}
 
 std::string QuestDescriptionProvider::PluralSuffix(long long n, std::string_view languageCode) {
   if (n < 0) n = -n;
@@ -105,12 +108,14 @@ std::string QuestDescriptionProvider::Format(const QuestInfo& quest, const std::
 
 std::string QuestDescriptionProvider::GetParamString(QuestType questType, int typeParam) {
   switch (questType) {
-    case QuestType::BuySkin: return "\"" + Texts().GetLocalText("camo_" + std::to_string(typeParam)) + "\"";
-    case QuestType::Shoot: return Texts().GetLocalText("weapon_" + std::to_string(typeParam));
+    case QuestType::BuySkin:
+      return "\"" + Texts().GetLocalText("camo_" + std::to_string(typeParam)) + "\"";
+    case QuestType::Shoot:
+      return Texts().GetLocalText("weapon_" + std::to_string(typeParam));
     default:
       tr::LogError(std::string("Неизвестный параметр квеста ") +
-                   tr::EnumNames<QuestType>::names[static_cast<int>(questType)] + ": " + std::to_string(typeParam) +
-                   ".");
+                   tr::EnumNames<QuestType>::names[static_cast<int>(questType)] + ": " +
+                   std::to_string(typeParam) + ".");
       return {};
   }
 }

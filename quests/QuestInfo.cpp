@@ -10,7 +10,8 @@ namespace {
 bool ParseInt(std::string_view s, int& out) {
   if (s.empty()) return false;
   const std::size_t digits = s[0] == '-' ? 1 : 0;
-  if (s.size() == digits || !std::all_of(s.begin() + digits, s.end(), [](char c) { return c >= '0' && c <= '9'; }))
+  if (s.size() == digits ||
+      !std::all_of(s.begin() + digits, s.end(), [](char c) { return c >= '0' && c <= '9'; }))
     return false;
   const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
   return ec == std::errc() && end == s.data() + s.size();
@@ -29,9 +30,9 @@ bool ParseBool(std::string_view s, bool& out) {
 
 std::string QuestManager::QuestInfo::ToText() const {
   const std::string sep = separator;
-  return std::to_string(order) + sep + std::to_string(static_cast<int>(type)) + sep + std::to_string(typeParam) +
-         sep + std::to_string(requirement) + sep + std::to_string(progress) + sep +
-         (wasRewarded ? "True" : "False");
+  return std::to_string(order) + sep + std::to_string(static_cast<int>(type)) + sep +
+         std::to_string(typeParam) + sep + std::to_string(requirement) + sep + std::to_string(progress) +
+         sep + (wasRewarded ? "True" : "False");
 }
 
 std::optional<QuestManager::QuestInfo> QuestManager::QuestInfo::Parse(std::string_view text) {
@@ -46,8 +47,9 @@ std::optional<QuestManager::QuestInfo> QuestManager::QuestInfo::Parse(std::strin
   QuestInfo q;
   int type = 0;
   if (pieces.size() != 6 || !ParseInt(pieces[0], q.order) || !ParseInt(pieces[1], type) ||
-      !ParseInt(pieces[2], q.typeParam) || !ParseInt(pieces[3], q.requirement) || !ParseInt(pieces[4], q.progress) ||
-      !ParseBool(pieces[5], q.wasRewarded) || type < 0 || type >= QUEST_TYPE_COUNT)
+      !ParseInt(pieces[2], q.typeParam) || !ParseInt(pieces[3], q.requirement) ||
+      !ParseInt(pieces[4], q.progress) || !ParseBool(pieces[5], q.wasRewarded) || type < 0 ||
+      type >= QUEST_TYPE_COUNT)
     return std::nullopt;
   q.type = static_cast<QuestType>(type);
   q.progress = std::clamp(q.progress, 0, std::max(q.requirement, 0));

@@ -70,21 +70,26 @@ std::string QuestManager::AuthoringError() const {
     if (t.type == QuestType::None) return who + "typeSettings cannot hold None";
     // A requirement of 0 would be paid for nothing, at every refresh.
     if (t.requirementMin < 1 || t.requirementStep < 0)
-      return entry + "asks for a requirement of 0 or less (requirementMin " + std::to_string(t.requirementMin) +
-             ", requirementStep " + std::to_string(t.requirementStep) + ")";
-    if (t.hasTypeParam && t.typeParamMin > t.typeParamMax) return entry + "has typeParamMin above typeParamMax";
+      return entry + "asks for a requirement of 0 or less (requirementMin " +
+             std::to_string(t.requirementMin) + ", requirementStep " + std::to_string(t.requirementStep) +
+             ")";
+    if (t.hasTypeParam && t.typeParamMin > t.typeParamMax)
+      return entry + "has typeParamMin above typeParamMax";
     if (t.type == QuestType::BuySkin && db) {
       for (const auto& item : db->lockList)
-        if (item.nameObj == "camo" && item.cost == 0 && item.id >= t.typeParamMin && item.id <= t.typeParamMax)
+        if (item.nameObj == "camo" && item.cost == 0 && item.id >= t.typeParamMin &&
+            item.id <= t.typeParamMax)
           return entry + "covers camouflage " + std::to_string(item.id) +
-                 ", which is free and so can never be bought (typeParamMin " + std::to_string(t.typeParamMin) +
-                 ", typeParamMax " + std::to_string(t.typeParamMax) + ")";
+                 ", which is free and so can never be bought (typeParamMin " +
+                 std::to_string(t.typeParamMin) + ", typeParamMax " + std::to_string(t.typeParamMax) + ")";
     }
   }
   return {};
 }
 
-QuestManager* QuestManager::Instance() { return tr::FindInstance(instance); }
+QuestManager* QuestManager::Instance() {
+  return tr::FindInstance(instance);
+}
 
 const QuestManager::QuestTypeInfo* QuestManager::SettingsOf(QuestType type) const {
   for (const QuestTypeInfo& t : typeSettings)
@@ -157,10 +162,12 @@ QuestManager::QuestInfo QuestManager::NewQuest() {
       if (q.type == QuestType::BuySkin)
         q.typeParam = lockedCamo[tr::Random::Range(0, static_cast<int>(lockedCamo.size()))];
       else
-        q.typeParam = static_cast<int>(std::int64_t{settings->typeParamMin} +
-                                       tr::Random::Range(0, settings->typeParamMax - settings->typeParamMin + 1));
+        q.typeParam =
+            static_cast<int>(std::int64_t{settings->typeParamMin} +
+                             tr::Random::Range(0, settings->typeParamMax - settings->typeParamMin + 1));
     }
-    q.requirement = settings->requirementMin + occurances[static_cast<int>(q.type)] * settings->requirementStep;
+    q.requirement =
+        settings->requirementMin + occurances[static_cast<int>(q.type)] * settings->requirementStep;
   }
   occurances[static_cast<int>(q.type)] += 1;
   return q;
@@ -199,7 +206,8 @@ void QuestManager::CompleteQuests(std::vector<int>& newQuestIndices) {
     VSound::Play(QUEST_COMPLETE_CLIP, false, true, true, 1.f);
     if (Setting* setting = Setting::Instance()) {
       const std::int64_t coins = std::int64_t{setting->COIN.Value()} + sum;
-      setting->COIN.ForceNotify(static_cast<int>(std::min<std::int64_t>(coins, std::numeric_limits<int>::max())));
+      setting->COIN.ForceNotify(
+          static_cast<int>(std::min<std::int64_t>(coins, std::numeric_limits<int>::max())));
       setting->SaveProgress();
     }
     Save();

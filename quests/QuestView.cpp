@@ -53,7 +53,8 @@ void QuestView::SingleQuestView::Fields(tr::FieldVisitor& f) {
 
 void QuestView::SingleQuestView::Show(const QuestManager::QuestInfo& quest, int rewardAmount, bool& isDone) {
   if (descriptionText) descriptionText->text = UpperOutsideMarkup(QuestDescriptionProvider::Get(quest));
-  if (progressText) progressText->text = std::to_string(quest.progress) + " / " + std::to_string(quest.requirement);
+  if (progressText)
+    progressText->text = std::to_string(quest.progress) + " / " + std::to_string(quest.requirement);
   if (rewardText) rewardText->text = std::to_string(rewardAmount);
   Rebuild(bottomLayout);
   isDone = quest.requirement == quest.progress;
@@ -153,7 +154,8 @@ void QuestView::Fields(tr::FieldVisitor& f) {
 std::string QuestView::AuthoringError() const {
   const std::string who = "QuestView on '" + object().name() + "': ";
   if (blinkTotal <= 0.f)
-    return who + "blinkTotal must be above 0 (it is the time between two blinks), not " + std::to_string(blinkTotal);
+    return who + "blinkTotal must be above 0 (it is the time between two blinks), not " +
+           std::to_string(blinkTotal);
   if (questManager && static_cast<int>(singleViews.size()) < questManager->maxQuests)
     return who + "has " + std::to_string(singleViews.size()) + " quest rows for " +
            std::to_string(questManager->maxQuests) + " quest slots; it needs one row per slot";
@@ -162,9 +164,13 @@ std::string QuestView::AuthoringError() const {
   return {};
 }
 
-QuestView* QuestView::Instance() { return tr::FindInstance(instance); }
+QuestView* QuestView::Instance() {
+  return tr::FindInstance(instance);
+}
 
-QuestManager* QuestView::Manager() const { return questManager ? questManager.Get() : QuestManager::Instance(); }
+QuestManager* QuestView::Manager() const {
+  return questManager ? questManager.Get() : QuestManager::Instance();
+}
 
 void QuestView::OnStart() {
   if (QuestManager* manager = Manager()) manager->OnQuestProgress = [this] { RefreshSingleQuestViews(); };
@@ -175,8 +181,10 @@ void QuestView::OnStart() {
       VSound::Play(VSound::TAP_CLIP_NAME, false, true, true, 1.f);
       ShowQuestPanel(!IsOpen());
     });
-  if (IsOpen()) ShowQuestPanel(true);
-  else RefreshSingleQuestViews();
+  if (IsOpen())
+    ShowQuestPanel(true);
+  else
+    RefreshSingleQuestViews();
 }
 
 void QuestView::OnUpdate() {
@@ -195,7 +203,8 @@ void QuestView::OnDestroy() {
   destroyed = true;
   clickConnection.Disconnect();
   for (SingleQuestView& row : singleViews) row.Stop();
-  if (QuestManager* manager = Manager(); manager && manager->OnQuestProgress) manager->OnQuestProgress = nullptr;
+  if (QuestManager* manager = Manager(); manager && manager->OnQuestProgress)
+    manager->OnQuestProgress = nullptr;
 }
 
 void QuestView::SetButtonSprite(const tr::ui::SpriteRef& sprite) {
@@ -264,8 +273,7 @@ void QuestView::CheckFinishedAndNewQuests() {
     std::size_t row = 0;
     for (int s = 0; s < slot; ++s)
       if (manager->currentQuests[static_cast<std::size_t>(s)].type != QuestManager::QuestType::None) ++row;
-    if (row < singleViews.size())
-      singleViews[row].SwitchToNextQuest([this] { RefreshSingleQuestViews(); });
+    if (row < singleViews.size()) singleViews[row].SwitchToNextQuest([this] { RefreshSingleQuestViews(); });
   }
 }
 
