@@ -10,6 +10,7 @@
 #include "app/GameRegistry.h"
 #include "app/SaveTool.h"
 #include "app/StoreSystem.h"
+#include "localisation/SystemLanguage.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -45,6 +46,7 @@ struct Options {
   int weapon = 0;
   std::string exportSave;
   std::string importSave;
+  std::string lang;
 };
 
 // The build index of a scene given by index or by name ("showcase" is scenes/showcase.json).
@@ -112,6 +114,9 @@ int main(int argc, char** argv) {
   cli.add_option("--import-save", opt.importSave,
                  "Check this JSON save file and write it into the data directory's store, then quit")
       ->excludes(exportFlag);
+  // The language of every text, instead of the desktop's locale.
+  cli.add_option("--lang", opt.lang, "Language of the game's texts: en, ru or zh (default: from the locale)")
+      ->check(CLI::IsMember({"en", "ru", "zh"}));
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -122,6 +127,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "tenring: error: %s\n\n%s", e.what(), cli.help().c_str());
     return 2;
   }
+
+  if (!opt.lang.empty()) tenring::SystemLanguages::SetOverride(tenring::SystemLanguages::FromFlag(opt.lang));
 
   // The save tools touch only the store: no assets, window or engine.
   if (!opt.exportSave.empty()) return tenring::SaveTool::ExportCommand(opt.exportSave, opt.dataDir);

@@ -1,15 +1,23 @@
 #include "localisation/LocalizeText.h"
 
 #include "localisation/SystemLanguage.h"
+#include "platform/core/Object.h"
 #include "platform/ui/Text.h"
 
 namespace tenring {
 
 std::string LocalizeText::WithLineBreaks(std::string text) {
-  const std::string token = LINE_BREAK_TOKEN;
-  for (std::size_t at = text.find(token); at != std::string::npos; at = text.find(token, at + 1))
-    text.replace(at, token.size(), "\n");
-  return text;
+  const std::string_view token = LINE_BREAK_TOKEN;
+  std::string out;
+  out.reserve(text.size());
+  std::size_t from = 0;
+  for (std::size_t at = text.find(token); at != std::string::npos; at = text.find(token, from)) {
+    out.append(text, from, at - from);
+    out += '\n';
+    from = at + token.size();
+  }
+  out.append(text, from, std::string::npos);
+  return out;
 }
 
 void LocalizeText::OnCreate() {

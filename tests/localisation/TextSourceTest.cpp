@@ -73,7 +73,8 @@ TEST_F(TextSourceTest, ChangeLanguage) {
 TEST_F(TextSourceTest, BrokenOrMissingResourceGivesOneLineAndEmptyTexts) {
   const auto dir = std::filesystem::temp_directory_path() / ("tenring-texts-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir / "localisation");
-  std::ofstream(dir / "localisation" / "Broken.xml") << "<Localization><agree EN=\"x\" RU=\"y\"></Localization>";
+  std::ofstream(dir / "localisation" / "Broken.xml")
+      << "<Localization><agree EN=\"x\" RU=\"y\"></Localization>";
   const auto root = tr::Assets::Root();
   tr::Assets::SetRoot(dir);
   for (const char* resource : {"Broken", "Absent"}) {
@@ -135,7 +136,8 @@ TEST_F(TextSourceTest, RussianOverrideAndBuiltInTable) {
     o2->AddComponent<tr::ui::Text>()->text = "Hello";
     o2->AddComponent<tenring::LocalizeText>()->text_ru = "Привет[enter]мир";
     o2->SetActive(true);
-    EXPECT_EQ(o2->GetComponent<tr::ui::Text>()->text, lang == SystemLanguage::Russian ? "Привет\nмир" : "Hello");
+    EXPECT_EQ(o2->GetComponent<tr::ui::Text>()->text,
+              lang == SystemLanguage::Russian ? "Привет\nмир" : "Hello");
     EXPECT_EQ(tenring::LanguageController::GetString("yes"), lang == SystemLanguage::Russian ? "Да" : "是");
   }
   EXPECT_EQ(tenring::LanguageController::GetString("unknown_code"), "unknown_code");
@@ -153,7 +155,8 @@ TEST_F(TextSourceTest, ShippedTableIsCompleteInEveryLanguage) {
     const auto t = tenring::TextTable::Parse(*xml.value, lang, "Localization");
     EXPECT_EQ(t.language, lang);
     EXPECT_EQ(t.dictionary.size(), en.dictionary.size()) << lang;
-    for (const auto& [key, text] : t.dictionary) EXPECT_NE(text, en.dictionary.at(key)) << lang << key.ToString();
+    for (const auto& [key, text] : t.dictionary)
+      EXPECT_NE(text, en.dictionary.at(key)) << lang << key.ToString();
   }
 }
 

@@ -69,7 +69,8 @@ TEST(TextTable, DuplicateKeysKeepTheFirstAndSayEachOne) {
 }
 
 TEST(TextTable, ExtraColumnsExtendTheKey) {
-  const char* xml = R"(<T><title screen="menu" EN="Menu" RU="Меню"/><title screen="shop" EN="Shop" RU="Магазин"/></T>)";
+  const char* xml =
+      R"(<T><title screen="menu" EN="Menu" RU="Меню"/><title screen="shop" EN="Shop" RU="Магазин"/></T>)";
   TextTable t = TextTable::Parse(xml, "RU", "test");
   EXPECT_EQ(t.extraKeys, (std::vector<std::string>{"screen"}));
   EXPECT_EQ(t.dictionary.at(Key{std::vector<std::string>{"title", "shop"}}), "Магазин");
@@ -78,13 +79,15 @@ TEST(TextTable, ExtraColumnsExtendTheKey) {
 }
 
 TEST(TextTable, ABrokenDocumentNamesTheResourceAndOffsetAndGivesAnEmptyTable) {
-  const char* broken[] = {"<Localization><agree EN=\"x\"></Localization>", "<a EN=\"unclosed", "", "\xff\xfe<"};
+  const char* broken[] = {"<Localization><agree EN=\"x\"></Localization>", "<a EN=\"unclosed", "",
+                          "\xff\xfe<"};
   for (const char* xml : broken) {
     TextTable t = TextTable::Parse(xml, "RU", "localisation/Broken.xml");
     EXPECT_TRUE(t.dictionary.empty()) << xml;
     EXPECT_EQ(t.language, "EN");
     ASSERT_EQ(t.errors.size(), 1u) << xml;
-    EXPECT_NE(t.errors[0].find("'localisation/Broken.xml' does not parse at byte "), std::string::npos) << t.errors[0];
+    EXPECT_NE(t.errors[0].find("'localisation/Broken.xml' does not parse at byte "), std::string::npos)
+        << t.errors[0];
   }
   TextTable t = TextTable::Parse("<Localization><agree EN=\"x\"></Localization>", "EN", "r");
   EXPECT_NE(t.errors[0].find("at byte 30"), std::string::npos) << t.errors[0];
@@ -151,7 +154,8 @@ TEST(SystemLanguage, EnvironmentOrderAndOverride) {
       {nullptr, nullptr, nullptr, SystemLanguage::English},
   };
   for (const Case& c : cases) {
-    const std::pair<const char*, const char*> vars[] = {{"LC_ALL", c.all}, {"LC_MESSAGES", c.messages}, {"LANG", c.lang}};
+    const std::pair<const char*, const char*> vars[] = {
+        {"LC_ALL", c.all}, {"LC_MESSAGES", c.messages}, {"LANG", c.lang}};
     for (auto [name, value] : vars) value ? setenv(name, value, 1) : unsetenv(name);
     EXPECT_EQ(SystemLanguages::Current(), c.language) << (c.lang ? c.lang : "none");
   }

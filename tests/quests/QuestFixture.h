@@ -33,11 +33,12 @@ struct TypeRow {
 };
 
 inline std::string TypeJson(const TypeRow& t) {
-  return std::string(R"({"type": ")") + t.type + R"(", "requirementMin": )" + std::to_string(t.requirementMin) +
-         R"(, "requirementMax": )" + std::to_string(t.requirementMax) + R"(, "requirementStep": )" +
-         std::to_string(t.requirementStep) + R"(, "orderMin": )" + std::to_string(t.orderMin) +
-         R"(, "hasTypeParam": )" + (t.hasTypeParam ? "true" : "false") + R"(, "typeParamMin": )" +
-         std::to_string(t.typeParamMin) + R"(, "typeParamMax": )" + std::to_string(t.typeParamMax) + "}";
+  return std::string(R"({"type": ")") + t.type + R"(", "requirementMin": )" +
+         std::to_string(t.requirementMin) + R"(, "requirementMax": )" + std::to_string(t.requirementMax) +
+         R"(, "requirementStep": )" + std::to_string(t.requirementStep) + R"(, "orderMin": )" +
+         std::to_string(t.orderMin) + R"(, "hasTypeParam": )" + (t.hasTypeParam ? "true" : "false") +
+         R"(, "typeParamMin": )" + std::to_string(t.typeParamMin) + R"(, "typeParamMax": )" +
+         std::to_string(t.typeParamMax) + "}";
 }
 
 inline std::string ManagerJson(int maxQuests, int reward, const std::vector<TypeRow>& types,
@@ -45,7 +46,8 @@ inline std::string ManagerJson(int maxQuests, int reward, const std::vector<Type
   std::string list;
   for (const TypeRow& t : types) list += (list.empty() ? "" : ", ") + TypeJson(t);
   return R"({"type": "QuestManager", "id": "quests", "fields": {"maxQuests": )" + std::to_string(maxQuests) +
-         R"(, "rewardAmount": )" + std::to_string(reward) + R"(, "typeSettings": [)" + list + "]" + extra + "}}";
+         R"(, "rewardAmount": )" + std::to_string(reward) + R"(, "typeSettings": [)" + list + "]" + extra +
+         "}}";
 }
 
 class QuestGame {
@@ -64,13 +66,14 @@ class QuestGame {
 
   // A scene with the progress holder and the quest manager (its component JSON), and optionally
   // more objects; nullptr with the error on failure.
-  QuestManager* Load(const std::string& managerJson, const std::string& moreObjects = "", std::string* error = nullptr) {
+  QuestManager* Load(const std::string& managerJson, const std::string& moreObjects = "",
+                     std::string* error = nullptr) {
     std::string local;
     const std::string json = R"({"name": "quests", "objects": [
       {"name": "Setting", "components": [{"type": "Setting", "fields": {"db": ")" +
                              std::string(CATALOGUE) + R"("}}]},
-      {"name": "Quests", "components": [)" + managerJson + "]}" +
-                             (moreObjects.empty() ? "" : ", " + moreObjects) + "]}";
+      {"name": "Quests", "components": [)" +
+                             managerJson + "]}" + (moreObjects.empty() ? "" : ", " + moreObjects) + "]}";
     if (!h.LoadSceneJson(json, error ? error : &local)) {
       if (!error) ADD_FAILURE() << local;
       return nullptr;

@@ -109,13 +109,13 @@ TEST_F(QuestManagerTest, ReportsCountWithinBounds) {
     int bullAfter;
   };
   const Step steps[] = {
-      {QuestType::Shoot, 1, 1, 0, 0},         // another weapon
-      {QuestType::Shoot, 2, 8, 8, 0},         // the quest's weapon
-      {QuestType::Shoot, 2, 5, 10, 0},        // 8 + 5 of 10
-      {QuestType::Shoot, 2, -3, 7, 0},        // lowered
-      {QuestType::Shoot, 2, -50, 0, 0},       // never below 0
+      {QuestType::Shoot, 1, 1, 0, 0},             // another weapon
+      {QuestType::Shoot, 2, 8, 8, 0},             // the quest's weapon
+      {QuestType::Shoot, 2, 5, 10, 0},            // 8 + 5 of 10
+      {QuestType::Shoot, 2, -3, 7, 0},            // lowered
+      {QuestType::Shoot, 2, -50, 0, 0},           // never below 0
       {QuestType::Bullseye, -1, INT_MAX, 0, 10},  // saturates
-      {QuestType::Reload, -1, 1, 0, 10},      // no open quest of that type
+      {QuestType::Reload, -1, 1, 0, 10},          // no open quest of that type
   };
   int refreshes = 0;
   m->OnQuestProgress = [&] { ++refreshes; };
@@ -178,13 +178,13 @@ TEST(QuestText, RoundTripAndWhatDoesNotParse) {
   EXPECT_EQ(QuestInfo::Parse("1||1||0||10||25||False")->progress, 10);
   const char* bad[] = {
       "",
-      "1||4||0||100||100",             // five pieces
-      "1||4||0||100||100||True||x",    // seven
-      "1||4||0||100||100||True||",     // an empty seventh
-      "1||7||0||100||100||True",       // no such type
+      "1||4||0||100||100",           // five pieces
+      "1||4||0||100||100||True||x",  // seven
+      "1||4||0||100||100||True||",   // an empty seventh
+      "1||7||0||100||100||True",     // no such type
       "1||-1||0||100||100||True",
-      "1||4||0||+100||100||True",      // a sign other than '-'
-      "1||4||0|| 100||100||True",      // a space
+      "1||4||0||+100||100||True",  // a sign other than '-'
+      "1||4||0|| 100||100||True",  // a space
       "1||4||0||1e2||100||True",
       "1||4||0||100||100||yes",
       "1||4||0||100||100||True ",
@@ -234,7 +234,8 @@ TEST_F(QuestManagerTest, AuthoringThatCannotWorkIsRejectedAtLoad) {
     EXPECT_NE(error.find(c.says), std::string::npos) << error;
   }
   std::string error;
-  EXPECT_NE(Load(ManagerJson(1, 0, {{"BuySkin", 1, 10, 0, 0, true, 1, 3}}, R"(, "db": "data/quest_catalogue.json")"),
+  EXPECT_NE(Load(ManagerJson(1, 0, {{"BuySkin", 1, 10, 0, 0, true, 1, 3}},
+                             R"(, "db": "data/quest_catalogue.json")"),
                  "", &error),
             nullptr)
       << error;
