@@ -28,7 +28,9 @@ class QuestDescriptionTest : public testing::Test, public QuestGame {
   }
 };
 
-std::string H(const std::string& s) { return "<color=#00ffc0>" + s + "</color>"; }
+std::string H(const std::string& s) {
+  return "<color=#00ffc0>" + s + "</color>";
+}
 
 TEST(QuestPlural, EachLanguageByItsOwnRule) {
   struct Case {
@@ -37,12 +39,15 @@ TEST(QuestPlural, EachLanguageByItsOwnRule) {
     const char* en;
   };
   const Case cases[] = {
-      {0, "_regular", "_regular"}, {1, "_1", "_1"},           {2, "_234", "_regular"},
-      {3, "_234", "_regular"},     {4, "_234", "_regular"},   {5, "_regular", "_regular"},
-      {10, "_regular", "_regular"}, {11, "_regular", "_regular"}, {12, "_regular", "_regular"},
-      {14, "_regular", "_regular"}, {20, "_regular", "_regular"}, {21, "_1", "_regular"},
-      {22, "_234", "_regular"},    {25, "_regular", "_regular"}, {34, "_234", "_regular"},
-      {101, "_1", "_regular"},     {111, "_regular", "_regular"}, {112, "_regular", "_regular"},
+      {0, "_regular", "_regular"},   {1, "_1", "_1"},
+      {2, "_234", "_regular"},       {3, "_234", "_regular"},
+      {4, "_234", "_regular"},       {5, "_regular", "_regular"},
+      {10, "_regular", "_regular"},  {11, "_regular", "_regular"},
+      {12, "_regular", "_regular"},  {14, "_regular", "_regular"},
+      {20, "_regular", "_regular"},  {21, "_1", "_regular"},
+      {22, "_234", "_regular"},      {25, "_regular", "_regular"},
+      {34, "_234", "_regular"},      {101, "_1", "_regular"},
+      {111, "_regular", "_regular"}, {112, "_regular", "_regular"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Provider::PluralSuffix(c.n, "RU"), c.ru) << c.n;
@@ -59,26 +64,60 @@ TEST_F(QuestDescriptionTest, EveryTypeInEveryLanguage) {
     std::string text;
   };
   const Case cases[] = {
-      {SystemLanguage::Russian, 0, {1, QuestType::Bullseye, 0, 21, 0, false}, "Попади в яблочко " + H("21") + " раз"},
-      {SystemLanguage::Russian, 0, {1, QuestType::Bullseye, 0, 22, 0, false}, "Попади в яблочко " + H("22") + " раза"},
-      {SystemLanguage::Russian, 0, {1, QuestType::Reload, 0, 25, 0, false}, "Перезаряди оружие " + H("25") + " раз"},
+      {SystemLanguage::Russian,
+       0,
+       {1, QuestType::Bullseye, 0, 21, 0, false},
+       "Попади в яблочко " + H("21") + " раз"},
+      {SystemLanguage::Russian,
+       0,
+       {1, QuestType::Bullseye, 0, 22, 0, false},
+       "Попади в яблочко " + H("22") + " раза"},
+      {SystemLanguage::Russian,
+       0,
+       {1, QuestType::Reload, 0, 25, 0, false},
+       "Перезаряди оружие " + H("25") + " раз"},
       {SystemLanguage::Russian, 2, {1, QuestType::Bullseye, 0, 5, 0, false}, "Сбей банки " + H("5") + " раз"},
-      {SystemLanguage::Russian, 1, {1, QuestType::Bullseye, 0, 5, 0, false}, "Попади в яблочко " + H("5") + " раз"},
+      {SystemLanguage::Russian,
+       1,
+       {1, QuestType::Bullseye, 0, 5, 0, false},
+       "Попади в яблочко " + H("5") + " раз"},
       {SystemLanguage::Russian, 0, {1, QuestType::Money, 0, 2, 0, false}, "Заработай " + H("2") + " монеты"},
       {SystemLanguage::Russian, 0, {1, QuestType::Money, 0, 11, 0, false}, "Заработай " + H("11") + " монет"},
       // The advert's reward, not the requirement, is the number shown and counted.
-      {SystemLanguage::Russian, 0, {1, QuestType::VideoAds, 0, 3, 0, false}, "Посмотри рекламу за " + H("50") + " монет"},
-      {SystemLanguage::Russian, 0, {1, QuestType::Shoot, 2, 40, 0, false},
+      {SystemLanguage::Russian,
+       0,
+       {1, QuestType::VideoAds, 0, 3, 0, false},
+       "Посмотри рекламу за " + H("50") + " монет"},
+      {SystemLanguage::Russian,
+       0,
+       {1, QuestType::Shoot, 2, 40, 0, false},
        "Выстрели " + H("40") + " раз из " + H("S-17 Страйкер")},
-      {SystemLanguage::Russian, 0, {1, QuestType::BuySkin, 4, 1, 0, false}, "Купи камуфляж " + H("\"Тигровый\"")},
-      {SystemLanguage::English, 0, {1, QuestType::Bullseye, 0, 21, 0, false}, "Hit the bullseye " + H("21") + " times"},
+      {SystemLanguage::Russian,
+       0,
+       {1, QuestType::BuySkin, 4, 1, 0, false},
+       "Купи камуфляж " + H("\"Тигровый\"")},
+      {SystemLanguage::English,
+       0,
+       {1, QuestType::Bullseye, 0, 21, 0, false},
+       "Hit the bullseye " + H("21") + " times"},
       {SystemLanguage::English, 0, {1, QuestType::Reload, 0, 1, 0, false}, "Reload " + H("1") + " time"},
       {SystemLanguage::English, 0, {1, QuestType::Money, 0, 21, 0, false}, "Earn " + H("21") + " coins"},
-      {SystemLanguage::English, 2, {1, QuestType::Bullseye, 0, 3, 0, false}, "Break cans " + H("3") + " times"},
-      {SystemLanguage::English, 0, {1, QuestType::Shoot, 0, 40, 0, false},
+      {SystemLanguage::English,
+       2,
+       {1, QuestType::Bullseye, 0, 3, 0, false},
+       "Break cans " + H("3") + " times"},
+      {SystemLanguage::English,
+       0,
+       {1, QuestType::Shoot, 0, 40, 0, false},
        "Shoot " + H("40") + " times with " + H("P-9 Compact")},
-      {SystemLanguage::ChineseSimplified, 0, {1, QuestType::Bullseye, 0, 21, 0, false}, "击中靶心 " + H("21") + " 次"},
-      {SystemLanguage::ChineseSimplified, 0, {1, QuestType::BuySkin, 6, 1, 0, false}, "购买迷彩 " + H("\"雪地\"")},
+      {SystemLanguage::ChineseSimplified,
+       0,
+       {1, QuestType::Bullseye, 0, 21, 0, false},
+       "击中靶心 " + H("21") + " 次"},
+      {SystemLanguage::ChineseSimplified,
+       0,
+       {1, QuestType::BuySkin, 6, 1, 0, false},
+       "购买迷彩 " + H("\"雪地\"")},
       {SystemLanguage::ChineseSimplified, 0, {1, QuestType::None, 0, 0, 0, false}, ""},
   };
   for (const Case& c : cases) {
