@@ -1,8 +1,9 @@
 // The quests' stored text form, kept apart from the manager so that it can be fuzzed alone.
 #include <algorithm>
 #include <charconv>
+#include <vector>
 
-#include "quests/QuestManager.h"
+#include "quests/QuestInfo.h"
 
 namespace tenring {
 namespace {
@@ -28,14 +29,14 @@ bool ParseBool(std::string_view s, bool& out) {
 
 }  // namespace
 
-std::string QuestManager::QuestInfo::ToText() const {
+std::string QuestInfo::ToText() const {
   const std::string sep = separator;
   return std::to_string(order) + sep + std::to_string(static_cast<int>(type)) + sep +
          std::to_string(typeParam) + sep + std::to_string(requirement) + sep + std::to_string(progress) +
          sep + (wasRewarded ? "True" : "False");
 }
 
-std::optional<QuestManager::QuestInfo> QuestManager::QuestInfo::Parse(std::string_view text) {
+std::optional<QuestInfo> QuestInfo::Parse(std::string_view text) {
   std::vector<std::string_view> pieces;
   const std::string_view sep = separator;
   for (std::size_t from = 0;;) {

@@ -13,6 +13,7 @@
 #include "platform/core/Tracked.h"
 #include "platform/res/DataAsset.h"
 #include "platform/rx/Subject.h"
+#include "quests/QuestInfo.h"
 
 namespace tenring {
 
@@ -24,16 +25,9 @@ class DataBase;
 // it without linking the quests.
 class QuestManager : public tr::Component, public tr::Tracked<QuestManager> {
  public:
-  enum class QuestType {
-    None = 0,
-    Bullseye = 1,
-    Reload = 2,
-    VideoAds = 3,
-    Money = 4,
-    Shoot = 5,
-    BuySkin = 6
-  };
-  static constexpr int QUEST_TYPE_COUNT = 7;
+  using QuestType = tenring::QuestType;
+  using QuestInfo = tenring::QuestInfo;
+  static constexpr int QUEST_TYPE_COUNT = tenring::QUEST_TYPE_COUNT;
 
   static constexpr const char* OCCURANCE_KEY_PREFIX = "QuestOccurance_";
   static constexpr const char* QUEST_KEY_PREFIX = "Quest_";
@@ -50,25 +44,6 @@ class QuestManager : public tr::Component, public tr::Tracked<QuestManager> {
     int requirementMax = 1;   // drawn only while the next requirement is at most this
     int requirementStep = 0;  // growth per earlier draw of the type
     void Fields(tr::FieldVisitor& f);
-  };
-
-  // One quest. Its text form is the six fields joined with separator, the boolean as True/False:
-  // "3||5||2||40||12||False".
-  struct QuestInfo {
-    static constexpr const char* separator = "||";
-    int order = 0;
-    QuestType type = QuestType::None;
-    int typeParam = 0;
-    int requirement = 0;
-    int progress = 0;  // 0 to requirement
-    bool wasRewarded = false;
-
-    std::string ToText() const;
-    // Exactly six pieces; integers an optional '-' and decimal digits within 32 bits; the boolean
-    // true or false in any case; the type 0 to 6. Anything else reads as nothing. A progress
-    // outside 0..requirement is brought inside it, so that the quest can still finish.
-    static std::optional<QuestInfo> Parse(std::string_view text);
-    bool operator==(const QuestInfo&) const = default;
   };
 
   struct Report {
@@ -128,8 +103,3 @@ class QuestManager : public tr::Component, public tr::Tracked<QuestManager> {
 };
 
 }  // namespace tenring
-
-template <>
-struct tr::EnumNames<tenring::QuestManager::QuestType> {
-  static constexpr std::array names{"None", "Bullseye", "Reload", "VideoAds", "Money", "Shoot", "BuySkin"};
-};

@@ -171,10 +171,13 @@ TEST_F(QuestViewTest, ARangeActivationOpensThePanelAndSetsTheRange) {
   QuestView::activateLocationSource = [&] { return locations.AsObservable(); };
   std::string error;
   // A second scene with its own panel, started with the source in place.
-  ASSERT_NE(h.LoadSceneJson(std::string(R"({"name": "again", "objects": [{"name": "Setting", "components": [{"type": "Setting", "fields": {"db": ")") +
-                                CATALOGUE + R"("}}]}, )" + PANEL + "]}",
-                            &error),
-            nullptr)
+  ASSERT_NE(
+      h.LoadSceneJson(
+          std::string(
+              R"({"name": "again", "objects": [{"name": "Setting", "components": [{"type": "Setting", "fields": {"db": ")") +
+              CATALOGUE + R"("}}]}, )" + PANEL + "]}",
+          &error),
+      nullptr)
       << error;
   h.Step();
   view = QuestView::Instance();
@@ -220,8 +223,9 @@ TEST(QuestViewAuthoring, PanelsThatCannotWorkAreRejectedAtLoad) {
   };
   for (const Case& c : cases) {
     std::string error;
-    const std::string more = R"({"id": "row", "name": "Row", "components": [{"type": "QuestView", "fields": {)" +
-                             c.fields + "}}]}";
+    const std::string more =
+        R"({"id": "row", "name": "Row", "components": [{"type": "QuestView", "fields": {)" + c.fields +
+        "}}]}";
     EXPECT_EQ(game.Load(ManagerJson(3, 0, {{"Reload", 1, 10}}), more, &error), nullptr) << c.says;
     EXPECT_NE(error.find(c.says), std::string::npos) << error;
   }
