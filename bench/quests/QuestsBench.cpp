@@ -46,7 +46,8 @@ struct Game {
     auto* setting = tr::CreateObject("Setting")->AddComponent<tenring::Setting>();
     setting->db.path = "data/data_base.json";
     setting->db.asset = tr::AssetCache::Get<tenring::DataBase>(setting->db.path);
-    ok = ok && tenring::Setting::Instance() && tr::Templates::Instantiate("templates/quests/quest_panel.json");
+    ok =
+        ok && tenring::Setting::Instance() && tr::Templates::Instantiate("templates/quests/quest_panel.json");
     engine->Step();  // the panel starts: its refresh follows every accepted report
     manager = QuestManager::Instance();
     ok = ok && manager;

@@ -12,7 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const char* language : {"EN", "RU", "CN", "JP", ""}) {
     const tenring::TextTable t = tenring::TextTable::Parse(xml, language, "fuzz");
     if (t.language.empty()) std::abort();
-    const bool broken = !t.errors.empty() && t.errors.front().find("'fuzz' does not parse") != std::string::npos;
+    const bool broken =
+        !t.errors.empty() && t.errors.front().find("'fuzz' does not parse") != std::string::npos;
     if (broken && (!t.dictionary.empty() || t.errors.size() != 1)) std::abort();
     if (!broken && t.language != "EN" && !t.dictionary.empty()) {
       bool found = false;
