@@ -115,9 +115,15 @@ TEST_F(QuestViewTest, FinishedWhileOpenIsPaidAndHandedOver) {
   const std::string before = Description(0);
   h.StepSeconds(0.55);
   EXPECT_EQ(Description(0), before);  // not refreshed yet
+  const float x0 = row.copy->transform().localPosition().x;
   h.StepSeconds(0.1);
   EXPECT_NE(Description(0), before);  // refreshed at 0.6 s: the new quest
-  h.StepSeconds(0.25);
+  h.StepSeconds(0.1);
+  ASSERT_TRUE(row.copy);  // sliding left and fading
+  EXPECT_LT(row.copy->transform().localPosition().x, x0 - 30.f);
+  EXPECT_GT(row.copy->transform().localPosition().x, x0 - 100.f);
+  EXPECT_LT(row.copy->GetComponentsInChildren<tr::ui::Text>(true)[0]->color.a, 1.f);
+  h.StepSeconds(0.15);
   EXPECT_TRUE(row.parent->activeSelf());
   EXPECT_FALSE(row.copy);  // the copy has slid away and is destroyed
   EXPECT_EQ(Copies(), 1);
