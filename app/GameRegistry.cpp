@@ -1,11 +1,13 @@
 #include "app/GameRegistry.h"
 
 #include "app/SampleComponents.h"
+#include "localisation/LocalisationComponents.h"
 #include "platform/audio/AudioComponents.h"
 #include "platform/physics/PhysicsComponents.h"
 #include "platform/render/RenderComponents.h"
 #include "platform/ui/UiComponents.h"
 #include "progress/ProgressComponents.h"
+#include "quests/QuestComponents.h"
 #include "range/RangeComponents.h"
 #include "shell/ShellComponents.h"
 #include "ui/UiAnimationComponents.h"
@@ -20,7 +22,9 @@ void RegisterGameComponents() {
   tr::ui::RegisterUiComponents();
   RegisterSampleComponents();
   RegisterUiAnimationComponents();
+  RegisterLocalisationComponents();
   RegisterProgressComponents();
+  RegisterQuestComponents();
   RegisterRangeComponents();
   RegisterShellComponents();
   RegisterWeaponComponents();

@@ -10,6 +10,7 @@
 #include "app/GameRegistry.h"
 #include "app/SaveTool.h"
 #include "app/StoreSystem.h"
+#include "localisation/SystemLanguage.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -48,6 +49,7 @@ struct Options {
   std::string exportSave;
   std::string importSave;
   std::string policyUrl;
+  std::string lang;
 };
 
 // The build index of a scene given by index or by name ("showcase" is scenes/showcase.json).
@@ -124,6 +126,9 @@ int main(int argc, char** argv) {
                                                            : "expects an http:// or https:// address";
           },
           "URL"));
+  // The language of every text, instead of the desktop's locale.
+  cli.add_option("--lang", opt.lang, "Language of the game's texts: en, ru or zh (default: from the locale)")
+      ->check(CLI::IsMember({"en", "ru", "zh"}));
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -136,6 +141,7 @@ int main(int argc, char** argv) {
   }
 
   tenring::PolicyManager::urlOverride = opt.policyUrl;
+  if (!opt.lang.empty()) tenring::SystemLanguages::SetOverride(tenring::SystemLanguages::FromFlag(opt.lang));
 
   // The save tools touch only the store: no assets, window or engine.
   if (!opt.exportSave.empty()) return tenring::SaveTool::ExportCommand(opt.exportSave, opt.dataDir);

@@ -1,5 +1,7 @@
 #include "platform/ui/Text.h"
 
+#include <cmath>
+
 #include "platform/ui/RectTransform.h"
 
 namespace tr::ui {
@@ -27,17 +29,74 @@ TextSettings Text::Settings(glm::vec2 rectSize) const {
 
 bool Text::MeshInputsChanged() {
   return !laidOnce || laidText != text || !SameStyle(laidSettings, Settings(laidSettings.rectSize)) ||
-         laidGeneration != TextLayout::AtlasGeneration();
+         laidGeneration != TextLayout::AtlasGeneration() || laidBestFit != resizeTextForBestFit ||
+         laidMinSize != resizeTextMinSize;
+}
+
+namespace {
+// The text with a line break at every space and after every character of three or four UTF-8
+// bytes (CJK and the like, which may break anywhere), so that its widest line is its widest
+// unbreakable word.
+std::string OneWordPerLine(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size() * 2);
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(utf8[i]);
+    if (c == ' ' || c == '\t') {
+      out += '\n';
+      continue;
+    }
+    out += static_cast<char>(c);
+    if (c < 0xE0 || c > 0xF4) continue;
+    const std::size_t length = c < 0xF0 ? 3 : 4;
+    for (std::size_t k = 1; k < length && i + 1 < utf8.size() && (utf8[i + 1] & 0xC0) == 0x80; ++k)
+      out += utf8[++i];
+    out += '\n';
+  }
+  return out;
+}
+}  // namespace
+
+bool Text::Fits(const TextSettings& settings, const TextMeshData& data) const {
+  constexpr float SLACK = 0.5f;  // rounding of glyph metrics
+  if (data.preferredSize.y > settings.rectSize.y + SLACK) return false;
+  if (!settings.wrap) return data.preferredSize.x <= settings.rectSize.x + SLACK;
+  return TextLayout::PreferredWidth(OneWordPerLine(text), settings) <= settings.rectSize.x + SLACK;
 }
 
 void Text::PopulateMesh(std::vector<UIVertex>& out, const Rect& rect) {
-  const TextSettings settings = Settings(rect.size());
+  TextSettings settings = Settings(rect.size());
+  laidSettings = settings;  // the authored inputs, to compare with next time
   TextMeshData data;
   TextLayout::Layout(text, settings, data);
+  if (resizeTextForBestFit && !Fits(settings, data)) {
+    // The largest whole size that fits, by bisection; the smallest allowed when none does.
+    int lo = static_cast<int>(std::ceil(std::max(1.f, resizeTextMinSize)));
+    int hi = static_cast<int>(std::floor(settings.fontSize)) - 1;
+    int best = lo;
+    while (lo <= hi) {
+      const int mid = (lo + hi) / 2;
+      TextSettings trial = settings;
+      trial.fontSize = static_cast<float>(mid);
+      TextMeshData probe;
+      TextLayout::Layout(text, trial, probe);
+      if (Fits(trial, probe)) {
+        best = mid;
+        lo = mid + 1;
+      } else {
+        hi = mid - 1;
+      }
+    }
+    settings.fontSize = std::min(settings.fontSize, static_cast<float>(best));
+    data = TextMeshData{};
+    TextLayout::Layout(text, settings, data);
+  }
   atlas = data.atlas;
   lastLineCount = data.lineCount;
   laidText = text;
-  laidSettings = settings;
+  laidFontSize = settings.fontSize;
+  laidBestFit = resizeTextForBestFit;
+  laidMinSize = resizeTextMinSize;
   laidGeneration = data.atlasGeneration;
   laidOnce = true;
   out.reserve(data.vertices.size());
@@ -69,6 +128,8 @@ void Text::Fields(FieldVisitor& f) {
   f("wrap", wrap);
   f("richText", richText);
   f("fontStyle", fontStyle);
+  f("resizeTextForBestFit", resizeTextForBestFit);
+  f("resizeTextMinSize", resizeTextMinSize);
 }
 
 }  // namespace tr::ui

@@ -23,6 +23,17 @@ class Text : public Graphic {
   bool wrap = true;
   bool richText = true;
   FontStyle fontStyle = FontStyle::Normal;
+  // Shrink to fit: the text is drawn at the largest size from fontSize down to resizeTextMinSize
+  // (whole pixels) at which it fits its rectangle: no taller than it, and with wrap no word
+  // broken across lines (without wrap, no line wider than it).
+  bool resizeTextForBestFit = false;
+  float resizeTextMinSize = 10.f;
+
+  // The size the last layout used (fontSize unless shrunk to fit).
+  float shownFontSize() {
+    Mesh();
+    return laidFontSize;
+  }
 
   // The vertices of the last layout, in local space (see IMeshModifier), after mesh modifiers;
   // lays the text out first when it changed.
@@ -42,6 +53,7 @@ class Text : public Graphic {
 
  private:
   TextSettings Settings(glm::vec2 rectSize) const;
+  bool Fits(const TextSettings& settings, const TextMeshData& data) const;
 
   std::shared_ptr<Texture> atlas;
   int lastLineCount = 0;
@@ -50,6 +62,9 @@ class Text : public Graphic {
   TextSettings laidSettings;
   std::uint64_t laidGeneration = 0;
   bool laidOnce = false;
+  bool laidBestFit = false;
+  float laidMinSize = 0.f;
+  float laidFontSize = 0.f;
 };
 
 }  // namespace tr::ui

@@ -82,3 +82,49 @@ TEST_F(TextTest, GlyphsAreDrawnFromTheAtlasAsCoverage) {
 
 }  // namespace
 }  // namespace tr::ui::test
+
+namespace tr::ui::test {
+namespace {
+
+// Shrink to fit: a long Russian word in a narrow box, a long line without wrap, a Chinese line
+// (which may break anywhere, so wraps without shrinking), and a text that already fits.
+TEST_F(UiTest, BestFitShrinksUntilNoWordBreaksAndNothingOverflows) {
+  struct Case {
+    const char* text;
+    glm::vec2 size;
+    bool wrap;
+    bool shrinks;
+  };
+  const Case cases[] = {
+      {"ПЕРЕЗАРЯДИТЕ ОРУЖИЕ", {150, 90}, true, true},
+      {"Watch an advert for coins", {160, 40}, false, true},
+      {"观看广告获得金币观看广告获得金币", {150, 400}, true, false},
+      {"OK", {200, 60}, true, false},
+  };
+  for (const Case& c : cases) {
+    RectTransform& rt = Box(c.text, {0, 0}, c.size);
+    auto* text = rt.object().AddComponent<Text>();
+    text->fontSize = 40;
+    text->wrap = c.wrap;
+    text->text = c.text;
+    text->resizeTextForBestFit = true;
+    text->resizeTextMinSize = 8;
+    const float shown = text->shownFontSize();
+    EXPECT_EQ(shown < 40.f, c.shrinks) << c.text << " at " << shown;
+    EXPECT_GE(shown, 8.f);
+    // At the size shown, laid out plainly, nothing overflows and no word breaks.
+    if (c.shrinks) {
+      text->resizeTextForBestFit = false;
+      text->fontSize = shown;
+      EXPECT_LE(text->preferredHeight(), c.size.y + 0.5f) << c.text;
+      if (c.wrap) {
+        EXPECT_EQ(text->lineCount(), 2) << c.text;  // one word per line, none broken
+      } else {
+        EXPECT_LE(text->preferredWidth(), c.size.x + 0.5f) << c.text;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tr::ui::test
