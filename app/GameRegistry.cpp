@@ -2,11 +2,15 @@
 
 #include "app/SampleComponents.h"
 #include "platform/audio/AudioComponents.h"
+#include "platform/core/ComponentRegistry.h"
 #include "platform/physics/PhysicsComponents.h"
 #include "platform/render/RenderComponents.h"
 #include "platform/ui/UiComponents.h"
 #include "progress/ProgressComponents.h"
 #include "range/RangeComponents.h"
+#include "shell/BackKey.h"
+#include "shell/ErrorView.h"
+#include "shell/EscapeBehaviour.h"
 #include "ui/UiAnimationComponents.h"
 #include "weapon/WeaponComponents.h"
 
@@ -22,6 +26,10 @@ void RegisterGameComponents() {
   RegisterProgressComponents();
   RegisterRangeComponents();
   RegisterWeaponComponents();
+  // The back key and the error panel.
+  tr::ComponentRegistry::Register<EscapeBehaviour>("EscapeBehaviour");
+  tr::ComponentRegistry::Register<ErrorView>("ErrorView");
+  BackKey::Install();
 }
 
 }  // namespace tenring

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <string_view>
+#include <thread>
 
 #include "platform/core/Log.h"
 #include "platform/render/LeakCheckPause.h"
@@ -60,12 +61,64 @@ std::unique_ptr<Window> Window::Open(const WindowConfig& config, std::string& er
   }
   // Adaptive vsync first (it tears instead of stalling when a frame is late), plain vsync else.
   if (config.vsync) {
-    if (SDL_GL_SetSwapInterval(-1) != 0 && SDL_GL_SetSwapInterval(1) != 0)
-      LogWarning(std::string("vsync is not available: ") + SDL_GetError());
+    w->vsyncOn = SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
+    if (!w->vsyncOn) LogDetail(std::string("vsync is not available: ") + SDL_GetError());
   } else {
     SDL_GL_SetSwapInterval(0);
   }
+  if (config.fullscreen) w->FitToDisplay();
   return w;
+}
+
+void Window::FitToDisplay() {
+  SDL_PumpEvents();  // let a window manager answer the fullscreen request first
+  const int display = SDL_GetWindowDisplayIndex(window);
+  SDL_Rect bounds{};
+  if (display < 0 || SDL_GetDisplayBounds(display, &bounds) != 0) return;
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window, &w, &h);
+  int x = 0, y = 0;
+  SDL_GetWindowPosition(window, &x, &y);
+  if (w == bounds.w && h == bounds.h && x == bounds.x && y == bounds.y) return;
+  SDL_SetWindowPosition(window, bounds.x, bounds.y);
+  SDL_SetWindowSize(window, bounds.w, bounds.h);
+  SDL_PumpEvents();
+}
+
+int Window::RefreshRate() const {
+  SDL_DisplayMode mode{};
+  const int display = SDL_GetWindowDisplayIndex(window);
+  if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+  return mode.refresh_rate > 0 ? mode.refresh_rate : 0;
+}
+
+FrameCap::FrameCap(int rate, int fallback) : fallbackRate(fallback > 0 ? fallback : 60) {
+  if (rate == AUTO)
+    watching = true;
+  else
+    cappedRate = rate > 0 ? rate : 0;
+}
+
+void FrameCap::Wait() {
+  const auto now = Clock::now();
+  if (watching) {
+    if (watched == 0) watchStart = now;
+    if (++watched <= WATCHED_FRAMES) return;
+    // Frames that arrive at more than twice the display's rate are not held by the swap.
+    const double seconds = std::chrono::duration<double>(now - watchStart).count();
+    watching = false;
+    if (seconds * fallbackRate * 2 >= WATCHED_FRAMES) return;
+    cappedRate = fallbackRate;
+    LogInfo("the display does not hold frames back (no vsync); capping at " + std::to_string(cappedRate) +
+            " frames per second (--fps sets another cap, --fps 0 none)");
+  }
+  if (cappedRate <= 0) return;
+  const auto period =
+      std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / cappedRate));
+  // A late frame starts the schedule again rather than rushing the following ones to catch up.
+  next += period;
+  if (next < now) next = now;
+  std::this_thread::sleep_until(next);
 }
 
 Window::~Window() {
