@@ -47,14 +47,16 @@ bool FindAssets(const std::string& flagValue, const fs::path& executable, const 
     out.root = *found.value;
     return true;
   }
-  for (const fs::path& candidate : {exeDir.parent_path() / "share" / "tenring" / "assets", sourceAssets, installedAssets}) {
+  for (const fs::path& candidate :
+       {exeDir.parent_path() / "share" / "tenring" / "assets", sourceAssets, installedAssets}) {
     if (HoldsAssets(candidate)) {
       out.root = candidate;
       return true;
     }
   }
-  error = "asset folder not found for " + executable.string() + " (looked beside it, in " + sourceAssets.string() +
-          " and in " + installedAssets.string() + "); give it with --assets DIR or TENRING_ASSETS";
+  error = "asset folder not found for " + executable.string() + " (looked beside it, in " +
+          sourceAssets.string() + " and in " + installedAssets.string() +
+          "); give it with --assets DIR or TENRING_ASSETS";
   return false;
 }
 

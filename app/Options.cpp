@@ -56,7 +56,8 @@ class Flags {
     auto* option = cli.add_option_function<std::string>(
         name,
         [name, expects, accept](const std::string& value) {
-          if (!accept(value)) throw CLI::ValidationError(name + " expects " + expects + ", not " + Quoted(value));
+          if (!accept(value))
+            throw CLI::ValidationError(name + " expects " + expects + ", not " + Quoted(value));
         },
         help);
     return option;
@@ -79,8 +80,8 @@ class Flags {
         ->type_name("N");
   }
 
-  CLI::Option* Whole(const std::string& name, std::optional<int>& field, int lo, int hi, const std::string& help,
-                     const std::string& what = "a whole number") {
+  CLI::Option* Whole(const std::string& name, std::optional<int>& field, int lo, int hi,
+                     const std::string& help, const std::string& what = "a whole number") {
     return Value(name, what + " from " + std::to_string(lo) + " to " + std::to_string(hi), help,
                  [&field, lo, hi](const std::string& text) {
                    long long v = 0;
@@ -93,8 +94,8 @@ class Flags {
 
   CLI::Option* Unsigned64(const std::string& name, std::uint64_t& field, const std::string& help) {
     return Value(name,
-                 "a whole number from 0 to " + std::to_string(std::numeric_limits<std::uint64_t>::max()), help,
-                 [&field](const std::string& text) { return ParseWhole(text, field); })
+                 "a whole number from 0 to " + std::to_string(std::numeric_limits<std::uint64_t>::max()),
+                 help, [&field](const std::string& text) { return ParseWhole(text, field); })
         ->type_name("N");
   }
 
@@ -145,7 +146,8 @@ class Flags {
 void DeclareFlags(CLI::App& cli, Options& o) {
   Flags f(cli);
   f.Switch("--headless", o.headless, "Run without a window or audio device (fixed frame time)");
-  f.Whole("--frames", o.frames, 0, 100'000'000, "Run this many frames, then quit (default: until the window closes)");
+  f.Whole("--frames", o.frames, 0, 100'000'000,
+          "Run this many frames, then quit (default: until the window closes)");
   f.Real("--fixed-dt", o.fixedDt, 0.0001, tr::Time::MAX_DELTA, "a frame time in seconds",
          "Fixed frame time in seconds (headless default 1/60)");
   f.Text("--data-dir", o.dataDir, "a folder", "Where progress and settings are saved");
@@ -153,7 +155,8 @@ void DeclareFlags(CLI::App& cli, Options& o) {
   f.Unsigned64("--seed", o.seed, "Seed of the random generator");
   auto* windowed = f.Switch("--windowed", o.windowed, "Start in a window (the default)");
   f.Switch("--fullscreen", o.fullscreen, "Start fullscreen (F11 or Alt+Enter toggles)")->excludes(windowed);
-  f.Size("--size", o.size, 16, 16384, "Window size, or the screenshot's size, as WIDTHxHEIGHT (default 1280x720)");
+  f.Size("--size", o.size, 16, 16384,
+         "Window size, or the screenshot's size, as WIDTHxHEIGHT (default 1280x720)");
   f.Switch("--no-vsync", o.noVsync, "Draw as fast as possible instead of at the display's rate");
   f.Whole("--fps", o.fps, 0, 1000,
           "Cap frames per second; 0 removes the cap (default: the display's rate when vsync is off)",
@@ -200,7 +203,8 @@ std::optional<int> SceneIndex(const std::string& scene, const std::vector<std::s
   for (int i = 0; i < count; ++i)
     if (std::filesystem::path(buildList[i]).stem() == scene) return i;
   std::string names;
-  for (const auto& path : buildList) names += (names.empty() ? "" : ", ") + std::filesystem::path(path).stem().string();
+  for (const auto& path : buildList)
+    names += (names.empty() ? "" : ", ") + std::filesystem::path(path).stem().string();
   error = "--scene expects a scene of scenes/build.json (" + names + ") or a build index from 0 to " +
           std::to_string(count - 1) + ", not " + Quoted(scene);
   return std::nullopt;

@@ -23,7 +23,8 @@ std::string Frame(const std::string& symbol) {
       plus == open + 1)
     return symbol;
   const std::string mangled = symbol.substr(open + 1, plus - open - 1);
-  return Demangle(mangled.c_str()) + " " + symbol.substr(plus, close - plus) + " (" + symbol.substr(0, open) + ")";
+  return Demangle(mangled.c_str()) + " " + symbol.substr(plus, close - plus) + " (" + symbol.substr(0, open) +
+         ")";
 }
 
 }  // namespace
@@ -43,7 +44,8 @@ std::string CaptureStackTrace(int skip) {
 
 TracedError::TracedError(const std::string& message, std::source_location where)
     : std::runtime_error(message),
-      place(std::string(where.file_name()) + ":" + std::to_string(where.line()) + " " + where.function_name()),
+      place(std::string(where.file_name()) + ":" + std::to_string(where.line()) + " " +
+            where.function_name()),
       stack(CaptureStackTrace(1)) {}
 
 ErrorReport Describe(const std::exception_ptr& error, const std::string& caughtTrace) {
@@ -66,7 +68,8 @@ ErrorReport Describe(const std::exception_ptr& error, const std::string& caughtT
   try {
     std::rethrow_exception(error);
   } catch (...) {
-    if (const std::type_info* type = abi::__cxa_current_exception_type()) report.type = Demangle(type->name());
+    if (const std::type_info* type = abi::__cxa_current_exception_type())
+      report.type = Demangle(type->name());
   }
   return report;
 }

@@ -21,7 +21,8 @@ std::string CaptureStackTrace(int skip = 0);
 //   throw TracedError("the weapon list is empty");
 class TracedError : public std::runtime_error {
  public:
-  explicit TracedError(const std::string& message, std::source_location where = std::source_location::current());
+  explicit TracedError(const std::string& message,
+                       std::source_location where = std::source_location::current());
   const std::string& where() const { return place; }
   const std::string& trace() const { return stack; }
 

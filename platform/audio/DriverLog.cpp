@@ -24,7 +24,8 @@ void AlsaError(const char* file, int line, const char* function, int err, const 
   va_end(args);
   std::string message = std::string("alsa: ") + text;
   if (err) message += std::string(": ") + snd_strerror(err);
-  message += std::string(" (") + (file ? file : "?") + ":" + std::to_string(line) + " " + (function ? function : "") + ")";
+  message += std::string(" (") + (file ? file : "?") + ":" + std::to_string(line) + " " +
+             (function ? function : "") + ")";
   LogDetail(message);
 }
 
@@ -58,7 +59,8 @@ DriverLogCapture::~DriverLogCapture() {
   std::string text;
   char buffer[4096];
   lseek(captured, 0, SEEK_SET);
-  for (ssize_t n; (n = read(captured, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(n));
+  for (ssize_t n; (n = read(captured, buffer, sizeof buffer)) > 0;)
+    text.append(buffer, static_cast<size_t>(n));
   close(captured);
   size_t start = 0;
   while (start < text.size()) {

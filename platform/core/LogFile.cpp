@@ -41,7 +41,8 @@ LogFile::LogFile(const fs::path& path, std::string& error) : filePath(path) {
   char stamp[32] = "";
   std::tm utc{};
   if (gmtime_r(&now, &utc)) std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S UTC", &utc);
-  std::fprintf(file, "== tenring %s started %s, process %d\n", TENRING_VERSION, stamp, static_cast<int>(getpid()));
+  std::fprintf(file, "== tenring %s started %s, process %d\n", TENRING_VERSION, stamp,
+               static_cast<int>(getpid()));
   std::fflush(file);
   sinkId = Log::AddSink([this](LogLevel level, std::string_view line) {
     std::lock_guard lock(mutex);

@@ -1,7 +1,11 @@
 #include "platform/render/Window.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <epoxy/gl.h>
+#ifdef TENRING_HAS_X11
+#include <X11/Xlib.h>
+#endif
 
 #include <cstdlib>
 #include <string_view>
@@ -70,19 +74,51 @@ std::unique_ptr<Window> Window::Open(const WindowConfig& config, std::string& er
   return w;
 }
 
-void Window::FitToDisplay() {
-  SDL_PumpEvents();  // let a window manager answer the fullscreen request first
-  const int display = SDL_GetWindowDisplayIndex(window);
-  SDL_Rect bounds{};
-  if (display < 0 || SDL_GetDisplayBounds(display, &bounds) != 0) return;
-  int w = 0, h = 0;
-  SDL_GetWindowSize(window, &w, &h);
-  int x = 0, y = 0;
-  SDL_GetWindowPosition(window, &x, &y);
-  if (w == bounds.w && h == bounds.h && x == bounds.x && y == bounds.y) return;
-  SDL_SetWindowPosition(window, bounds.x, bounds.y);
-  SDL_SetWindowSize(window, bounds.w, bounds.h);
+namespace {
+// Moves and sizes the X window itself, when no window manager runs to do it. False elsewhere.
+bool PlaceWithoutWindowManager(SDL_Window* window, const SDL_Rect& to) {
+#ifdef TENRING_HAS_X11
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+  Display* display = info.info.x11.display;
+  // A window manager announces itself with this property on the root window.
+  const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+  if (check != None) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const int got = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False,
+                                       AnyPropertyType, &type, &format, &count, &after, &data);
+    if (data) XFree(data);
+    if (got == Success && count > 0) return false;
+  }
+  XMoveResizeWindow(display, info.info.x11.window, to.x, to.y, static_cast<unsigned>(to.w),
+                    static_cast<unsigned>(to.h));
+  XSync(display, False);
   SDL_PumpEvents();
+  return true;
+#else
+  (void)window;
+  (void)to;
+  return false;
+#endif
+}
+}  // namespace
+
+void Window::FitToDisplay() {
+  SDL_PumpEvents();
+  SDL_Rect to{};
+  if (fullscreen()) {
+    const int display = SDL_GetWindowDisplayIndex(window);
+    if (display < 0 || SDL_GetDisplayBounds(display, &to) != 0) return;
+  } else {
+    // Back to the window SDL remembers, centred.
+    SDL_GetWindowSize(window, &to.w, &to.h);
+    SDL_GetWindowPosition(window, &to.x, &to.y);
+  }
+  PlaceWithoutWindowManager(window, to);
 }
 
 int Window::RefreshRate() const {
@@ -148,6 +184,8 @@ void Window::SetFullscreen(bool on) {
   if (on == fullscreen()) return;
   if (SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
     LogWarning(std::string("cannot switch fullscreen: ") + SDL_GetError());
+  else
+    FitToDisplay();
 }
 
 void Window::Swap() {

@@ -42,8 +42,9 @@ class Window {
 
  private:
   Window() = default;
-  // Without a window manager nobody resizes a fullscreen window: SDL then believes it covers the
-  // display while the X window keeps its old size, and the frame is drawn partly off it.
+  // Without a window manager nobody resizes a window that goes fullscreen (or back): SDL then
+  // believes it covers the display while the X window keeps its old size, and the frame is drawn
+  // partly off it. This sizes the X window to the frame SDL draws.
   void FitToDisplay();
   SDL_Window* window = nullptr;
   void* context = nullptr;

@@ -37,7 +37,8 @@ TEST(Options, EveryBadValueGivesOneLineNamingTheFlagAndItsRange) {
       {{"--fps", "60.5"}, "--fps expects"},
       {{"--seed", "-1"}, "--seed expects a whole number from 0 to 18446744073709551615, not '-1'"},
       {{"--seed", "18446744073709551616"}, "--seed expects a whole number from 0 to 18446744073709551615"},
-      {{"--size", "1280"}, "--size expects WIDTHxHEIGHT, each between 16 and 16384, for example 1280x720, not '1280'"},
+      {{"--size", "1280"},
+       "--size expects WIDTHxHEIGHT, each between 16 and 16384, for example 1280x720, not '1280'"},
       {{"--size", "8x8"}, "--size expects WIDTHxHEIGHT"},
       {{"--size", "1280x720x3"}, "--size expects WIDTHxHEIGHT"},
       {{"--size", "99999999999x720"}, "--size expects WIDTHxHEIGHT"},
@@ -55,7 +56,8 @@ TEST(Options, EveryBadValueGivesOneLineNamingTheFlagAndItsRange) {
     Options o;
     const auto parsed = Parse(c.args, o);
     EXPECT_EQ(parsed.status, 2) << c.args[0];
-    EXPECT_NE(parsed.text.find(c.says), std::string::npos) << "said: " << parsed.text << "\nwanted: " << c.says;
+    EXPECT_NE(parsed.text.find(c.says), std::string::npos)
+        << "said: " << parsed.text << "\nwanted: " << c.says;
     EXPECT_EQ(parsed.text.find('\n'), std::string::npos) << "one line: " << parsed.text;
     EXPECT_LT(parsed.text.size(), 200u) << parsed.text;
   }
@@ -63,9 +65,10 @@ TEST(Options, EveryBadValueGivesOneLineNamingTheFlagAndItsRange) {
 
 TEST(Options, GoodValuesAreReadAndUnsetOnesKeepTheirDefaults) {
   Options o;
-  const auto parsed = Parse({"--frames", "0", "--fixed-dt", "0.1", "--weapon", "7", "--fps", "0", "--seed",
-                             "18446744073709551615", "--size", "640X480", "--scene", "showcase", "--headless"},
-                            o);
+  const auto parsed =
+      Parse({"--frames", "0", "--fixed-dt", "0.1", "--weapon", "7", "--fps", "0", "--seed",
+             "18446744073709551615", "--size", "640X480", "--scene", "showcase", "--headless"},
+            o);
   ASSERT_TRUE(parsed.proceed()) << parsed.text;
   EXPECT_EQ(o.frames, 0);
   EXPECT_DOUBLE_EQ(o.fixedDt, 0.1);
@@ -101,10 +104,11 @@ TEST(Options, SceneIsANameOrAnIndexOfTheBuildList) {
   for (const std::string bad : {"3", "99999999999", "-1", "nowhere", "1.0"}) {
     error.clear();
     EXPECT_EQ(SceneIndex(bad, list, error), std::nullopt) << bad;
-    EXPECT_NE(error.find("--scene expects a scene of scenes/build.json (workbench, sample, showcase) or a build "
-                         "index from 0 to 2, not '" +
-                         bad + "'"),
-              std::string::npos)
+    EXPECT_NE(
+        error.find("--scene expects a scene of scenes/build.json (workbench, sample, showcase) or a build "
+                   "index from 0 to 2, not '" +
+                   bad + "'"),
+        std::string::npos)
         << error;
   }
 }

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,7 @@
 #include "app/AssetLookup.h"
 #include "platform/core/Log.h"
 #include "platform/core/LogFile.h"
+#include "platform/render/Window.h"
 
 namespace tenring {
 namespace {
@@ -25,14 +27,18 @@ class Scratch : public ::testing::Test {
     fs::remove_all(dir);
     fs::create_directories(dir);
     for (const char* name : {"XDG_STATE_HOME", "HOME", "TENRING_ASSETS"})
-      if (const char* v = std::getenv(name)) saved.emplace_back(name, v);
-      else saved.emplace_back(name, std::nullopt);
+      if (const char* v = std::getenv(name))
+        saved.emplace_back(name, v);
+      else
+        saved.emplace_back(name, std::nullopt);
     unsetenv("TENRING_ASSETS");
   }
   void TearDown() override {
     for (auto& [name, value] : saved)
-      if (value) setenv(name.c_str(), value->c_str(), 1);
-      else unsetenv(name.c_str());
+      if (value)
+        setenv(name.c_str(), value->c_str(), 1);
+      else
+        unsetenv(name.c_str());
     fs::remove_all(dir);
   }
   static void MakeAssets(const fs::path& at) {
@@ -77,7 +83,8 @@ TEST_F(LogFileTest, EveryLineDetailOnesIncludedGoesToTheFileAndRunsAppend) {
   tr::LogInfo("after the file closed");
   tr::Log::SetStderr(true);
   const std::string text = Read(path);
-  for (const char* line : {"warning: first warning", "detail: first driver chatter", "warning: second warning"})
+  for (const char* line :
+       {"warning: first warning", "detail: first driver chatter", "warning: second warning"})
     EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
   EXPECT_EQ(text.find("after the file closed"), std::string::npos);
   EXPECT_NE(text.find("== tenring"), std::string::npos) << "each run starts with a header";
@@ -117,8 +124,9 @@ TEST_F(AssetLookupTest, BesideTheExecutableThenTheInstalledLayoutThenTheSourceTr
   };
   const Case cases[] = {
       {dir / "tree" / "build" / "release" / "app" / "tenring", dir / "tree" / "assets"},  // a build folder
-      {dir / "moved" / "bin" / "tenring", dir / "moved" / "share" / "tenring" / "assets"},  // an install, moved
-      {dir / "copied" / "tenring", source},  // a copied binary
+      {dir / "moved" / "bin" / "tenring",
+       dir / "moved" / "share" / "tenring" / "assets"},  // an install, moved
+      {dir / "copied" / "tenring", source},              // a copied binary
   };
   for (const auto& c : cases) {
     AssetFolders found;
@@ -130,7 +138,8 @@ TEST_F(AssetLookupTest, BesideTheExecutableThenTheInstalledLayoutThenTheSourceTr
   std::string error;
   ASSERT_TRUE(FindAssets("", dir / "copied" / "tenring", dir / "gone", prefix, {}, found, error));
   EXPECT_EQ(found.root, prefix) << "the source tree removed: the configured prefix";
-  ASSERT_TRUE(FindAssets("", dir / "tree" / "build" / "release" / "app" / "tenring", source, prefix, {}, found, error));
+  ASSERT_TRUE(FindAssets("", dir / "tree" / "build" / "release" / "app" / "tenring", source, prefix, {},
+                         found, error));
   ASSERT_EQ(found.generated.size(), 1u);
   EXPECT_EQ(found.generated[0], dir / "tree" / "build" / "release" / "generated-assets");
 }
@@ -155,6 +164,25 @@ TEST(ExecutablePath, IsTheRealFileNotTheNameItWasStartedBy) {
   EXPECT_TRUE(exe.is_absolute());
   EXPECT_TRUE(fs::exists(exe));
   EXPECT_EQ(exe.filename(), "test_app_startup");
+}
+
+// Auto caps only once frames prove to come faster than a display could show them; a set rate
+// always caps, 0 never does.
+TEST(FrameCap, AutoCapsWhenTheSwapDoesNotHoldFramesBack) {
+  tr::LogCapture log;
+  tr::FrameCap automatic(tr::FrameCap::AUTO, 60);
+  for (int i = 0; i < tr::FrameCap::WATCHED_FRAMES; ++i) automatic.Wait();  // back to back: no vsync
+  EXPECT_EQ(automatic.rate(), 0) << "still watching";
+  automatic.Wait();
+  EXPECT_EQ(automatic.rate(), 60);
+  EXPECT_TRUE(log.Contains("capping at 60"));
+
+  EXPECT_EQ(tr::FrameCap(0, 60).rate(), 0);
+  tr::FrameCap fixed(200, 60);
+  EXPECT_EQ(fixed.rate(), 200);
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < 20; ++i) fixed.Wait();
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(90)) << "20 frames at 200 Hz";
 }
 
 }  // namespace

@@ -27,7 +27,8 @@ class ErrorViewTest : public ::testing::Test {
     h.Step();
     view = ErrorView::Instance();
     ASSERT_NE(view, nullptr);
-    for (auto* e : tr::FindAll<EscapeBehaviour>(true)) e->escapeCustomEvent.Connect([this] { ++panelClosed; });
+    for (auto* e : tr::FindAll<EscapeBehaviour>(true))
+      e->escapeCustomEvent.Connect([this] { ++panelClosed; });
   }
   std::string Shown(const tr::Ref<tr::ui::Text>& field) { return field.Get() ? field->text : "(no text)"; }
 
@@ -72,7 +73,8 @@ TEST_F(ErrorViewTest, AThrownExceptionIsShownWithItsDemangledTypeMessageAndTrace
 TEST_F(ErrorViewTest, AnExceptionThatKnowsWhereItWasThrownSaysSo) {
   view->TryCatch([] { throw TracedError("the list is empty"); });
   EXPECT_EQ(Shown(view->errorType), "tenring::TracedError");
-  EXPECT_NE(Shown(view->errorSource).find("ErrorViewTest.cpp:"), std::string::npos) << Shown(view->errorSource);
+  EXPECT_NE(Shown(view->errorSource).find("ErrorViewTest.cpp:"), std::string::npos)
+      << Shown(view->errorSource);
   EXPECT_EQ(Shown(view->errorMessage), "the list is empty");
 }
 
