@@ -67,21 +67,10 @@ class Flags {
     return cli.add_flag(name, field, help);
   }
 
-  template <class Int>
-  CLI::Option* Whole(const std::string& name, Int& field, long long lo, long long hi, const std::string& help,
+  // A whole number in [lo, hi], into an int or a std::optional<int>.
+  template <class Field>
+  CLI::Option* Whole(const std::string& name, Field& field, int lo, int hi, const std::string& help,
                      const std::string& what = "a whole number") {
-    return Value(name, what + " from " + std::to_string(lo) + " to " + std::to_string(hi), help,
-                 [&field, lo, hi](const std::string& text) {
-                   long long v = 0;
-                   if (!ParseWhole(text, v) || v < lo || v > hi) return false;
-                   field = static_cast<Int>(v);
-                   return true;
-                 })
-        ->type_name("N");
-  }
-
-  CLI::Option* Whole(const std::string& name, std::optional<int>& field, int lo, int hi,
-                     const std::string& help, const std::string& what = "a whole number") {
     return Value(name, what + " from " + std::to_string(lo) + " to " + std::to_string(hi), help,
                  [&field, lo, hi](const std::string& text) {
                    long long v = 0;

@@ -55,7 +55,11 @@ def template():
         *line("ErrorType", "type", 120, 44, 30, "#E8C15A", "Type"),
         *line("ErrorSource", "source", 176, 64, 24, "#F4F1E8", "Thrown at"),
         *line("ErrorMessage", "message", 252, 96, 30, "#F4F1E8", "Message"),
-        *line("ErrorStackTrace", "trace", 360, 360, 18, "#C9D1DA", "Stack trace"),
+        # The trace is clipped to its box: the innermost frames, which matter most, come first.
+        obj("Stack trace caption", [rect((0, 1), (0, 1), (40, -360), (260, 40), (0, 1)), text("Stack trace", 26, "#AEB8C4")]),
+        obj("StackTraceBox", [rect((0, 1), (1, 1), (300, -360), (-340, 330), (0, 1)), comp("RectMask2D")], [
+            obj("ErrorStackTrace", [rect((0, 0), (1, 1)), text("", 18, "#C9D1DA")], id="trace"),
+        ]),
         obj("Close", [rect((0.5, 0), (0.5, 0), (0, 40), (320, 90), (0.5, 0)),
                       comp("Image", {"sprite": "textures/white.json", "color": "#B8473D"}), comp("Button")], [
             obj("Label", [rect((0, 0), (1, 1)), text("Close", 36, "#FFFFFF", "MiddleCenter")]),
