@@ -42,10 +42,9 @@ std::string CaptureStackTrace(int skip) {
   return out;
 }
 
-TracedError::TracedError(const std::string& message, std::source_location where)
+TracedError::TracedError(const std::string& message, const char* file, int line, const char* function)
     : std::runtime_error(message),
-      place(std::string(where.file_name()) + ":" + std::to_string(where.line()) + " " +
-            where.function_name()),
+      place(std::string(file) + ":" + std::to_string(line) + " " + function),
       stack(CaptureStackTrace(1)) {}
 
 ErrorReport Describe(const std::exception_ptr& error, const std::string& caughtTrace) {

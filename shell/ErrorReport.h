@@ -1,6 +1,5 @@
 #pragma once
 #include <exception>
-#include <source_location>
 #include <stdexcept>
 #include <string>
 
@@ -21,8 +20,10 @@ std::string CaptureStackTrace(int skip = 0);
 //   throw TracedError("the weapon list is empty");
 class TracedError : public std::runtime_error {
  public:
-  explicit TracedError(const std::string& message,
-                       std::source_location where = std::source_location::current());
+  // The defaults take the thrower's place (clang 14 cannot build libstdc++'s std::source_location;
+  // these builtins, which it is made of, work in GCC and clang alike).
+  explicit TracedError(const std::string& message, const char* file = __builtin_FILE(),
+                       int line = __builtin_LINE(), const char* function = __builtin_FUNCTION());
   const std::string& where() const { return place; }
   const std::string& trace() const { return stack; }
 
