@@ -156,8 +156,9 @@ int main(int argc, char** argv) {
   tr::Log::SetStderr(true);
   if (!load->error().empty()) return Fail(load->error());
 
-  if (windowed && opt.frames < 0) {
-    // Until the window closes (Engine::Quit); a minimised window sleeps instead of drawing.
+  if (windowed) {
+    // Until the window closes (Engine::Quit) or --frames are done; a minimised window sleeps
+    // instead of drawing.
     // --fps wins; --no-vsync alone asks for every frame; else the swap paces, or the display's rate.
     const int refresh = window->RefreshRate() > 0 ? window->RefreshRate() : 60;
     tr::FrameCap cap(opt.fps           ? *opt.fps
@@ -168,7 +169,7 @@ int main(int argc, char** argv) {
     if (cap.rate() > 0 && !opt.fps)
       tr::LogInfo("no vsync: frames capped at " + std::to_string(cap.rate()) +
                   " per second (--fps sets another cap, --fps 0 none)");
-    while (!engine.QuitRequested()) {
+    for (int n = 0; !engine.QuitRequested() && (opt.frames < 0 || n < opt.frames); ++n) {
       engine.Step();
       if (devices->minimized()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
       cap.Wait();
