@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The window under Xvfb, which has neither vsync nor a window manager:
 #  - without vsync the frame loop is capped at the display's rate (60 Hz here), not run flat out;
-#  - --fullscreen covers the whole screen even though no window manager sizes it.
+#  - --fullscreen covers the whole screen even though no window manager sizes it;
+#  - without a sound device the terminal shows one line; the drivers' messages go to the log file.
 # Usage: tests/e2e/window.sh BUILD_DIR
 set -euo pipefail
 build=${1:?build dir}
@@ -37,4 +38,13 @@ done
 kill -TERM "$pid"
 wait "$pid" || true
 [[ -n "$fitted" ]] || { echo "--fullscreen left the window at:"; xwininfo -root -tree | grep '"Tenring"'; exit 1; }
-echo "window: capped at 60 without vsync ($rate frames per second), fullscreen fits the screen"
+# No sound device (OpenAL Soft told to use an ALSA device that does not exist): one line of ours on
+# the terminal, and what ALSA and OpenAL said in the log file only.
+printf 'drivers = alsa\n[alsa]\ndevice = tenring_no_such_device\n' >"$work/alsoft.conf"
+ALSOFT_CONF="$work/alsoft.conf" ALSOFT_DRIVERS= "$build/app/tenring" --frames 3 --data-dir "$work/data" 2>"$work/err" >/dev/null
+[[ $(grep -c "sound is off" "$work/err") == 1 ]] || { echo "not one 'sound is off' line:"; cat "$work/err"; exit 1; }
+if grep -qiE "alsa|AL lib" "$work/err"; then echo "driver noise on the terminal:"; cat "$work/err"; exit 1; fi
+grep -q "^detail: alsa: " "$XDG_STATE_HOME/tenring/tenring.log" || { echo "ALSA's message is not in the log file"; exit 1; }
+grep -q "^detail: openal: " "$XDG_STATE_HOME/tenring/tenring.log" || { echo "OpenAL's message is not in the log file"; exit 1; }
+
+echo "window: capped at 60 without vsync ($rate frames per second), fullscreen fits the screen, sound off in one line"
