@@ -1,5 +1,3 @@
-#include <CLI/CLI.hpp>
-
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -7,13 +5,16 @@
 #include <string>
 #include <thread>
 
+#include "app/AssetLookup.h"
 #include "app/GameRegistry.h"
+#include "app/Options.h"
 #include "app/SaveTool.h"
 #include "app/StoreSystem.h"
 #include "localisation/SystemLanguage.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/LogFile.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
@@ -32,48 +33,10 @@
 
 namespace {
 
-struct Options {
-  bool headless = false;
-  int frames = -1;
-  double fixedDt = 0.0;
-  std::string dataDir;
-  std::string assetsDir;
-  std::uint64_t seed = 0;
-  bool windowed = false;
-  bool fullscreen = false;
-  bool noVsync = false;
-  std::string size;
-  std::string screenshot;
-  std::string scene;
-  int weapon = 0;
-  std::string exportSave;
-  std::string importSave;
-  std::string policyUrl;
-  std::string lang;
-};
-
-// The build index of a scene given by index or by name ("showcase" is scenes/showcase.json).
-int SceneIndex(const std::string& scene, const std::vector<std::string>& buildList) {
-  if (scene.empty()) return 0;
-  if (scene.find_first_not_of("0123456789") == std::string::npos) return std::stoi(scene);
-  for (size_t i = 0; i < buildList.size(); ++i)
-    if (std::filesystem::path(buildList[i]).stem() == scene) return static_cast<int>(i);
-  return -1;
-}
-
-// "1280x720" -> (1280, 720); false for anything else.
-bool ParseSize(const std::string& text, glm::ivec2& out) {
-  int w = 0, h = 0;
-  char x = 0, extra = 0;
-  if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X')) return false;
-  if (w < 16 || h < 16 || w > 16384 || h > 16384) return false;
-  out = {w, h};
-  return true;
-}
-
 // One line to standard error and status 2: how tenring reports bad input and bad content.
 int Fail(const std::string& message) {
   std::fprintf(stderr, "tenring: error: %s\n", message.c_str());
+  tr::LogDetail("error: " + message);  // the log file keeps it too
   return 2;
 }
 
@@ -89,55 +52,16 @@ int CountObjects() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  Options opt;
-  CLI::App cli{"Tenring: a shooting-range game.", "tenring"};
-  cli.set_version_flag("--version", std::string("tenring ") + TENRING_VERSION);
-  cli.add_flag("--headless", opt.headless, "Run without a window or audio device (fixed frame time)");
-  cli.add_option("--frames", opt.frames, "Run this many frames, then quit (default: until the window closes)")
-      ->check(CLI::NonNegativeNumber);
-  cli.add_option("--fixed-dt", opt.fixedDt, "Fixed frame time in seconds (headless default 1/60)")
-      ->check(CLI::PositiveNumber);
-  cli.add_option("--data-dir", opt.dataDir, "Where progress and settings are saved");
-  cli.add_option("--assets", opt.assetsDir, "The asset folder (default: found beside the executable)");
-  cli.add_option("--seed", opt.seed, "Seed of the random generator");
-  auto* windowedFlag = cli.add_flag("--windowed", opt.windowed, "Start in a window (the default)");
-  cli.add_flag("--fullscreen", opt.fullscreen, "Start fullscreen (F11 or Alt+Enter toggles)")
-      ->excludes(windowedFlag);
-  cli.add_option("--size", opt.size,
-                 "Window size, or the screenshot's size, as WIDTHxHEIGHT (default 1280x720)");
-  cli.add_flag("--no-vsync", opt.noVsync, "Draw as fast as possible instead of at the display's rate");
-  cli.add_option("--screenshot", opt.screenshot,
-                 "Render --frames frames offscreen (fixed frame time) and save the last as this PNG");
-  cli.add_option("--scene", opt.scene,
-                 "Start in this scene, by name or build index (default: build index 0)");
-  cli.add_option("--weapon", opt.weapon, "The weapon chosen at start, 0 to 7 (default 0)")
-      ->check(CLI::Range(0, 7));
-  auto* exportFlag = cli.add_option("--export-save", opt.exportSave,
-                                    "Write what is saved in the data directory to this JSON file, then quit");
-  cli.add_option("--import-save", opt.importSave,
-                 "Check this JSON save file and write it into the data directory's store, then quit")
-      ->excludes(exportFlag);
-  // The consent screen's page, for tests and for anyone who hosts the pages elsewhere.
-  cli.add_option("--policy-url", opt.policyUrl,
-                 "Load the privacy policy page from this http:// or https:// address")
-      ->check(CLI::Validator(
-          [](std::string& url) {
-            return tr::net::HttpRequest::IsAllowedUrl(url) ? std::string()
-                                                           : "expects an http:// or https:// address";
-          },
-          "URL"));
-  // The language of every text, instead of the desktop's locale.
-  cli.add_option("--lang", opt.lang, "Language of the game's texts: en, ru or zh (default: from the locale)")
-      ->check(CLI::IsMember({"en", "ru", "zh"}));
-  try {
-    cli.parse(argc, argv);
-  } catch (const CLI::CallForHelp& e) {
-    return cli.exit(e);
-  } catch (const CLI::CallForVersion& e) {
-    return cli.exit(e);
-  } catch (const CLI::ParseError& e) {
-    std::fprintf(stderr, "tenring: error: %s\n\n%s", e.what(), cli.help().c_str());
-    return 2;
+  tenring::Options opt;
+  {
+    const auto parsed = tenring::ParseOptions(std::vector<std::string>(argv, argv + argc), opt);
+    if (!parsed.proceed()) {
+      if (parsed.status == 0)
+        std::fputs(parsed.text.c_str(), stdout);
+      else
+        std::fprintf(stderr, "tenring: error: %s\n", parsed.text.c_str());
+      return parsed.status;
+    }
   }
 
   tenring::PolicyManager::urlOverride = opt.policyUrl;
@@ -147,28 +71,30 @@ int main(int argc, char** argv) {
   if (!opt.exportSave.empty()) return tenring::SaveTool::ExportCommand(opt.exportSave, opt.dataDir);
   if (!opt.importSave.empty()) return tenring::SaveTool::ImportCommand(opt.importSave, opt.dataDir);
 
-  glm::ivec2 size(1280, 720);
-  if (!opt.size.empty() && !ParseSize(opt.size, size))
-    return Fail("--size expects WIDTHxHEIGHT between 16 and 16384, for example 1280x720, not '" + opt.size +
-                "'");
+  const glm::ivec2 size = opt.size.value_or(glm::ivec2(1280, 720));
   const bool shooting = !opt.screenshot.empty();
   // A screenshot draws offscreen at a fixed frame time; --headless alone draws nothing.
   const bool windowed = !opt.headless && !shooting;
 
-  auto root = tr::Assets::FindRoot(opt.assetsDir, argv[0]);
-  if (!root) return Fail(root.error);
-  tr::Assets::SetRoot(*root.value);
-  // Clips made at build time live in the build folder, beside the executable's folder.
-  const auto besideExe =
-      std::filesystem::weakly_canonical(argv[0]).parent_path().parent_path() / "generated-assets";
-  tr::Assets::AddGeneratedRoot(
-      std::filesystem::exists(besideExe) ? besideExe : std::filesystem::path(TENRING_GENERATED_ASSETS));
+  // Every line of the run also goes to the log file; a game without one still plays.
+  std::string logError;
+  tr::LogFile logFile(tr::LogFile::DefaultPath(), logError);
+  if (!logFile.open()) tr::LogWarning("no log file this run: " + logError);
+
+  tenring::AssetFolders folders;
+  std::string assetError;
+  if (!tenring::FindAssets(opt.assetsDir, tenring::ExecutablePath(argv[0]), TENRING_SOURCE_ASSETS,
+                           TENRING_INSTALLED_ASSETS, TENRING_GENERATED_ASSETS, folders, assetError))
+    return Fail(assetError);
+  tr::Assets::SetRoot(folders.root);
+  tr::LogDetail("assets from " + folders.root.string());
+  for (const auto& generated : folders.generated) tr::Assets::AddGeneratedRoot(generated);
   auto buildList = tr::Assets::ReadBuildList();
   if (!buildList) return Fail(buildList.error);
   if (buildList.value->empty()) return Fail("scenes/build.json lists no scenes");
-  const int firstScene = SceneIndex(opt.scene, *buildList.value);
-  if (firstScene < 0 || firstScene >= static_cast<int>(buildList.value->size()))
-    return Fail("no scene '" + opt.scene + "' in scenes/build.json");
+  std::string sceneError;
+  const auto firstScene = tenring::SceneIndex(opt.scene, *buildList.value, sceneError);
+  if (!firstScene) return Fail(sceneError);
 
   // A window measures real frame time unless told otherwise; everything else steps at a fixed one.
   tr::EngineConfig config;
@@ -226,21 +152,33 @@ int main(int argc, char** argv) {
   }
   // The four settings load (and write themselves back) before anything plays.
   tenring::VPreferences::soundEnabled();
-  if (cli.count("--weapon")) tenring::GameBase::Shared()->choose = opt.weapon;
+  if (opt.weapon) tenring::GameBase::Shared()->choose = *opt.weapon;
   engine.SetBuildList(*buildList.value);
   engine.SetSceneBuilder(tr::Templates::BuildScene);
 
   // The first scene's errors end the run with one line, said below.
   tr::Log::SetStderr(false);
-  auto load = engine.LoadScene(firstScene);
+  auto load = engine.LoadScene(*firstScene);
   tr::Log::SetStderr(true);
   if (!load->error().empty()) return Fail(load->error());
 
-  if (windowed && opt.frames < 0) {
-    // Until the window closes (Engine::Quit); a minimised window sleeps instead of drawing.
-    while (!engine.QuitRequested()) {
+  if (windowed) {
+    // Until the window closes (Engine::Quit) or --frames are done; a minimised window sleeps
+    // instead of drawing.
+    // --fps wins; --no-vsync alone asks for every frame; else the swap paces, or the display's rate.
+    const int refresh = window->RefreshRate() > 0 ? window->RefreshRate() : 60;
+    tr::FrameCap cap(opt.fps           ? *opt.fps
+                     : opt.noVsync     ? 0
+                     : window->vsync() ? tr::FrameCap::AUTO
+                                       : refresh,
+                     refresh);
+    if (cap.rate() > 0 && !opt.fps)
+      tr::LogInfo("no vsync: frames capped at " + std::to_string(cap.rate()) +
+                  " per second (--fps sets another cap, --fps 0 none)");
+    for (int n = 0; !engine.QuitRequested() && (opt.frames < 0 || n < opt.frames); ++n) {
       engine.Step();
       if (devices->minimized()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      cap.Wait();
     }
   } else {
     const int frames = opt.frames >= 0 ? opt.frames : shooting ? 30 : 600;

@@ -32,9 +32,12 @@ struct IComparableExtensions {
       if (x == element) return true;
     return false;
   }
+  // Its own loop: clang 14 cannot see libstdc++ 12's std::ranges::subrange as a range.
   template <std::totally_ordered T>
   static bool In(const T& x, std::initializer_list<T> elements) {
-    return In(x, std::ranges::subrange(elements.begin(), elements.end()));
+    for (const T& element : elements)
+      if (x == element) return true;
+    return false;
   }
 };
 

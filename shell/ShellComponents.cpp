@@ -3,7 +3,10 @@
 #include "platform/core/ComponentRegistry.h"
 #include "platform/res/DataAsset.h"
 #include "shell/AccountBase.h"
+#include "shell/BackKey.h"
 #include "shell/DocLoader.h"
+#include "shell/ErrorView.h"
+#include "shell/EscapeBehaviour.h"
 #include "shell/HypertextContainer.h"
 #include "shell/PolicyManager.h"
 #include "shell/PolicyTextCache.h"
@@ -22,6 +25,10 @@ void RegisterShellComponents() {
   tr::ComponentRegistry::Register<PolicyWindow>("PolicyWindow");
   tr::ComponentRegistry::Register<PolicyView>("PolicyView");
   tr::ComponentRegistry::Register<PolicyManager>("PolicyManager");
+  // The back key and the error panel.
+  tr::ComponentRegistry::Register<EscapeBehaviour>("EscapeBehaviour");
+  tr::ComponentRegistry::Register<ErrorView>("ErrorView");
+  BackKey::Install();
 }
 
 }  // namespace tenring

@@ -8,6 +8,7 @@
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/DriverLog.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
 
@@ -34,16 +35,24 @@ AudioDevice::AudioDevice(AudioDeviceConfig config) {
     LogWarning("sound is off: running without an audio device");
     return;
   }
-  ALCdevice* dev = alcOpenDevice(nullptr);
+  RouteDriverLogs();
+  ALCdevice* dev = nullptr;
+  ALCcontext* ctx = nullptr;
+  bool current = false;
+  {
+    const DriverLogCapture quiet;
+    dev = alcOpenDevice(nullptr);
+    if (dev) ctx = alcCreateContext(dev, nullptr);
+    if (ctx) current = alcMakeContextCurrent(ctx) != ALC_FALSE;
+  }
   if (!dev) {
-    LogWarning("sound is off: no audio device could be opened");
+    LogWarning("sound is off: no audio device could be opened (the log file says why)");
     return;
   }
-  ALCcontext* ctx = alcCreateContext(dev, nullptr);
-  if (!ctx || alcMakeContextCurrent(ctx) == ALC_FALSE) {
+  if (!ctx || !current) {
     if (ctx) alcDestroyContext(ctx);
     alcCloseDevice(dev);
-    LogWarning("sound is off: the audio device could not be started");
+    LogWarning("sound is off: the audio device could not be started (the log file says why)");
     return;
   }
   native = std::make_unique<Native>(Native{dev, ctx});

@@ -16,17 +16,20 @@ LogState& State() {
   static LogState state;
   return state;
 }
-const char* Prefix(LogLevel level) {
+}  // namespace
+
+const char* Log::Prefix(LogLevel level) {
   switch (level) {
     case LogLevel::Warning:
       return "warning: ";
     case LogLevel::Error:
       return "error: ";
+    case LogLevel::Detail:
+      return "detail: ";
     default:
       return "";
   }
 }
-}  // namespace
 
 void Log::Write(LogLevel level, std::string_view line) {
   auto& s = State();
@@ -34,7 +37,7 @@ void Log::Write(LogLevel level, std::string_view line) {
   {
     std::lock_guard lock(s.mutex);
     if (!s.enabled) return;
-    if (s.toStderr)
+    if (s.toStderr && level != LogLevel::Detail)
       std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(line.size()), line.data());
     sinks = s.sinks;
   }

@@ -6,7 +6,9 @@
 
 namespace tr {
 
-enum class LogLevel { Info, Warning, Error };
+// Detail lines (the audio drivers' chatter, for one) go to the sinks, the log file among them, but
+// never to standard error.
+enum class LogLevel { Info, Warning, Error, Detail };
 
 // The engine log: plain lines to standard error and to every registered sink (tests read them).
 // Once switched off with Log::SetEnabled(false) nothing more is written for the rest of the run.
@@ -17,7 +19,8 @@ class Log {
   static void Write(LogLevel level, std::string_view line);
   static bool Enabled();
   static void SetEnabled(bool enabled);
-  static void SetStderr(bool on);  // tests keep stderr quiet; the sinks still see every line
+  static void SetStderr(bool on);             // tests keep stderr quiet; the sinks still see every line
+  static const char* Prefix(LogLevel level);  // "warning: ", "error: ", ... ("" for Info)
 
   // Returns an id for RemoveSink.
   static int AddSink(Sink sink);
@@ -32,6 +35,9 @@ inline void LogWarning(std::string_view line) {
 }
 inline void LogError(std::string_view line) {
   Log::Write(LogLevel::Error, line);
+}
+inline void LogDetail(std::string_view line) {
+  Log::Write(LogLevel::Detail, line);
 }
 
 // Collects log lines for as long as it lives.

@@ -1,10 +1,15 @@
 #include "platform/render/Window.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <epoxy/gl.h>
+#ifdef TENRING_HAS_X11
+#include <X11/Xlib.h>
+#endif
 
 #include <cstdlib>
 #include <string_view>
+#include <thread>
 
 #include "platform/core/Log.h"
 #include "platform/render/LeakCheckPause.h"
@@ -60,12 +65,96 @@ std::unique_ptr<Window> Window::Open(const WindowConfig& config, std::string& er
   }
   // Adaptive vsync first (it tears instead of stalling when a frame is late), plain vsync else.
   if (config.vsync) {
-    if (SDL_GL_SetSwapInterval(-1) != 0 && SDL_GL_SetSwapInterval(1) != 0)
-      LogWarning(std::string("vsync is not available: ") + SDL_GetError());
+    w->vsyncOn = SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
+    if (!w->vsyncOn) LogDetail(std::string("vsync is not available: ") + SDL_GetError());
   } else {
     SDL_GL_SetSwapInterval(0);
   }
+  if (config.fullscreen) w->FitToDisplay();
   return w;
+}
+
+namespace {
+// Moves and sizes the X window itself, when no window manager runs to do it. False elsewhere.
+bool PlaceWithoutWindowManager(SDL_Window* window, const SDL_Rect& to) {
+#ifdef TENRING_HAS_X11
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+  Display* display = info.info.x11.display;
+  // A window manager announces itself with this property on the root window.
+  const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+  if (check != None) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const int got = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False,
+                                       AnyPropertyType, &type, &format, &count, &after, &data);
+    if (data) XFree(data);
+    if (got == Success && count > 0) return false;
+  }
+  XMoveResizeWindow(display, info.info.x11.window, to.x, to.y, static_cast<unsigned>(to.w),
+                    static_cast<unsigned>(to.h));
+  XSync(display, False);
+  SDL_PumpEvents();
+  return true;
+#else
+  (void)window;
+  (void)to;
+  return false;
+#endif
+}
+}  // namespace
+
+void Window::FitToDisplay() {
+  SDL_PumpEvents();
+  SDL_Rect to{};
+  if (fullscreen()) {
+    const int display = SDL_GetWindowDisplayIndex(window);
+    if (display < 0 || SDL_GetDisplayBounds(display, &to) != 0) return;
+  } else {
+    // Back to the window SDL remembers, centred.
+    SDL_GetWindowSize(window, &to.w, &to.h);
+    SDL_GetWindowPosition(window, &to.x, &to.y);
+  }
+  PlaceWithoutWindowManager(window, to);
+}
+
+int Window::RefreshRate() const {
+  SDL_DisplayMode mode{};
+  const int display = SDL_GetWindowDisplayIndex(window);
+  if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+  return mode.refresh_rate > 0 ? mode.refresh_rate : 0;
+}
+
+FrameCap::FrameCap(int rate, int fallback) : fallbackRate(fallback > 0 ? fallback : 60) {
+  if (rate == AUTO)
+    watching = true;
+  else
+    cappedRate = rate > 0 ? rate : 0;
+}
+
+void FrameCap::Wait() {
+  const auto now = Clock::now();
+  if (watching) {
+    if (watched == 0) watchStart = now;
+    if (++watched <= WATCHED_FRAMES) return;
+    // Frames that arrive at more than twice the display's rate are not held by the swap.
+    const double seconds = std::chrono::duration<double>(now - watchStart).count();
+    watching = false;
+    if (seconds * fallbackRate * 2 >= WATCHED_FRAMES) return;
+    cappedRate = fallbackRate;
+    LogInfo("the display does not hold frames back (no vsync); capping at " + std::to_string(cappedRate) +
+            " frames per second (--fps sets another cap, --fps 0 none)");
+  }
+  if (cappedRate <= 0) return;
+  const auto period =
+      std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / cappedRate));
+  // A late frame starts the schedule again rather than rushing the following ones to catch up.
+  next += period;
+  if (next < now) next = now;
+  std::this_thread::sleep_until(next);
 }
 
 Window::~Window() {
@@ -95,6 +184,8 @@ void Window::SetFullscreen(bool on) {
   if (on == fullscreen()) return;
   if (SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
     LogWarning(std::string("cannot switch fullscreen: ") + SDL_GetError());
+  else
+    FitToDisplay();
 }
 
 void Window::Swap() {

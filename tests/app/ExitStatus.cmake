@@ -11,12 +11,18 @@ endfunction()
 
 expect_status(0 "Usage" --help)
 expect_status(0 "tenring [0-9]" --version)
-expect_status(2 "Usage" --bogus)
+expect_status(2 "argument was not expected: --bogus" --bogus)
 expect_status(2 "--frames" --frames -3)
 expect_status(2 "--weapon" --weapon 8)
-expect_status(2 "--policy-url: expects an http:// or https:// address.*Usage" --policy-url file:///etc/passwd)
+expect_status(2 "--policy-url expects an http:// or https:// address, not 'file:///etc/passwd'" --policy-url file:///etc/passwd)
 expect_status(2 "--policy-url" --policy-url ftp://127.0.0.1/en.html)
 expect_status(2 "--lang" --lang de)
+# The values that once crashed or slipped through; each is refused before anything loads.
+expect_status(2 "^tenring: error: --fixed-dt expects a frame time in seconds from 0.0001 to 0.1, not 'nan'\n$"
+              --fixed-dt nan)
+expect_status(2 "--fixed-dt expects a frame time in seconds from 0.0001 to 0.1, not '1000'" --fixed-dt 1000)
+expect_status(2 "^tenring: error: --scene expects a scene of scenes/build.json [(][a-z, ]+[)] or a build index from 0 to [0-9]+, not '99999999999'\n$"
+              --headless --frames 1 --scene 99999999999 --assets ${ASSETS} --data-dir ${WORK}/scene)
 expect_status(2 "asset folder not found" --assets ${WORK}/nowhere)
 
 file(REMOVE_RECURSE ${WORK})
