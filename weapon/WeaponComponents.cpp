@@ -1,5 +1,6 @@
 #include "weapon/WeaponComponents.h"
 
+#include "controls/LookScript.h"
 #include "controls/TouchPadWeapon.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/RequiredNames.h"
@@ -17,6 +18,7 @@ void RegisterWeaponComponents() {
   tr::ComponentRegistry::Register<GameMode>("GameMode");
   tr::ComponentRegistry::Register<HandsManager>("HandsManager");
   tr::ComponentRegistry::Register<TouchPadWeapon>("TouchPadWeapon");
+  tr::ComponentRegistry::Register<LookScript>("LookScript");
   tr::ComponentRegistry::Register<DesktopWeaponKeys>("DesktopWeaponKeys");
   tr::RequiredNames::Declare<GameMode>(WeaponNames::GameModeNeeds());
   tr::RequiredNames::Declare<DesktopWeaponKeys>({{VSound::NAME_KIND, WeaponNames::CLIP_CHOOSE}});
