@@ -44,11 +44,15 @@ LookScript* LookScript::Instance() {
 }
 
 void LookScript::Queue(glm::vec2 value, double weight, bool frame) {
-  inputBuffer.push_back({value, weight, clock, frame});
+  inputBuffer.push_back({value, weight, clock, frame, !frame});
   while (inputBuffer.size() > MAX_SAMPLES) inputBuffer.pop_front();
 }
 
 void LookScript::DropExpired() {
+  for (auto it = inputBuffer.rbegin(); it != inputBuffer.rend() && it->pending; ++it) {
+    it->pending = false;
+    it->at = clock;
+  }
   while (!inputBuffer.empty() && inputBuffer.front().at <= clock - INPUT_WINDOW + TOLERANCE)
     inputBuffer.pop_front();
 }
@@ -80,7 +84,9 @@ void LookScript::OnUpdate() {
   const float dt = tr::Time::deltaTime();
   clock += dt;
   DropExpired();
-  Queue({tr::Input::GetAxis(ControlsNames::AXIS_HORIZONTAL), tr::Input::GetAxis(ControlsNames::AXIS_VERTICAL)}, dt, true);
+  Queue(
+      {tr::Input::GetAxis(ControlsNames::AXIS_HORIZONTAL), tr::Input::GetAxis(ControlsNames::AXIS_VERTICAL)},
+      dt, true);
   const glm::vec2 average = AverageInput();
   if (average.x != 0.f || average.y != 0.f) {
     resetLookTimer = 0.f;
@@ -95,12 +101,14 @@ void LookScript::OnUpdate() {
 void LookScript::TargetPose(glm::vec2 look, glm::vec3& position, glm::vec3& euler) const {
   const float x = look.x;
   const float y = look.y;
-  const glm::vec3 pH = x < 0 ? Lerp(positionNormal, positionHorizMin, -x) : Lerp(positionNormal, positionHorizMax, x);
-  const glm::vec3 eH =
-      x < 0 ? Lerp(eulerAnglesNormal, eulerAnglesHorizMin, -x) : Lerp(eulerAnglesNormal, eulerAnglesHorizMax, x);
-  const glm::vec3 pV = y < 0 ? Lerp(positionNormal, positionVertMin, -y) : Lerp(positionNormal, positionVertMax, y);
-  const glm::vec3 eV =
-      y < 0 ? Lerp(eulerAnglesNormal, eulerAnglesVertMin, -y) : Lerp(eulerAnglesNormal, eulerAnglesVertMax, y);
+  const glm::vec3 pH =
+      x < 0 ? Lerp(positionNormal, positionHorizMin, -x) : Lerp(positionNormal, positionHorizMax, x);
+  const glm::vec3 eH = x < 0 ? Lerp(eulerAnglesNormal, eulerAnglesHorizMin, -x)
+                             : Lerp(eulerAnglesNormal, eulerAnglesHorizMax, x);
+  const glm::vec3 pV =
+      y < 0 ? Lerp(positionNormal, positionVertMin, -y) : Lerp(positionNormal, positionVertMax, y);
+  const glm::vec3 eV = y < 0 ? Lerp(eulerAnglesNormal, eulerAnglesVertMin, -y)
+                             : Lerp(eulerAnglesNormal, eulerAnglesVertMax, y);
   position = Lerp(pH, pV, (std::abs(y) + 1.f - std::abs(x)) * 0.5f);
   euler = eH + eV;
 }

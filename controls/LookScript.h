@@ -58,8 +58,9 @@ class LookScript : public tr::Component, public tr::Tracked<LookScript> {
   struct Sample {
     glm::vec2 value;
     double weight;  // seconds of input it stands for
-    double at;      // the rig's clock when queued
+    double at;      // the rig's clock of the frame it first counts in
     bool frame;     // an axis sample of a frame (spans its frame time)
+    bool pending;   // injected since the last frame: it counts from the next
   };
   void Queue(glm::vec2 value, double weight, bool frame);
   void DropExpired();

@@ -45,7 +45,8 @@ glm::quat LookRotation(const glm::vec3& forward) {
 
 template <class T>
 const T* At(const std::vector<T>& list, int index) {
-  return index >= 0 && index < static_cast<int>(list.size()) ? &list[static_cast<std::size_t>(index)] : nullptr;
+  return index >= 0 && index < static_cast<int>(list.size()) ? &list[static_cast<std::size_t>(index)]
+                                                             : nullptr;
 }
 
 }  // namespace
@@ -102,7 +103,8 @@ void TouchPadWeapon::OnEnable() {
     auto& events = tr::ui::EventTrigger::Of(image->object());
     dragConnections.emplace_back(
         events.onBeginDrag.Connect([this](const tr::ui::PointerEventData& e) { OnBeginDrag(e); }));
-    dragConnections.emplace_back(events.onDrag.Connect([this](const tr::ui::PointerEventData& e) { OnDrag(e); }));
+    dragConnections.emplace_back(
+        events.onDrag.Connect([this](const tr::ui::PointerEventData& e) { OnDrag(e); }));
   }
   tr::rx::Timer(0.0, SWAY_PERIOD).Subscribe([this] { DrawSway(); }).AddTo(disEnable);
   tr::rx::EveryUpdate().Subscribe([this] { EveryFrame(); }).AddTo(disEnable);
@@ -200,7 +202,7 @@ void TouchPadWeapon::EveryFrame() {
     const glm::vec3 anchor = AimAnchor();
     tr::Transform& camT = camWeapon->transform();
     if (const glm::vec3* offset = At(weapon->offsetCamAim, scope)) {
-      const glm::vec3 target = glm::vec3(anchor.x, anchor.y, camT.position().z) + *offset;
+      const glm::vec3 target = glm::vec3(anchor.x, anchor.y, CamAimBaseZ()) + *offset;
       camT.SetPosition(glm::mix(camT.position(), target, t));
     }
     if (const glm::vec3* offset = At(weapon->offsetAim, scope)) {
@@ -230,6 +232,14 @@ void TouchPadWeapon::EveryFrame() {
 
 // ---------------------------------------------------------------- aiming
 
+float TouchPadWeapon::CamAimBaseZ() {
+  if (!hasCamAimBase && camWeapon) {
+    camAimBaseZ = camWeapon->transform().position().z;
+    hasCamAimBase = true;
+  }
+  return camAimBaseZ;
+}
+
 void TouchPadWeapon::FinalizeAim() {
   Weapon* weapon = gameMode ? gameMode->currentWeapon() : nullptr;
   tr::Transform* holder = Holder();
@@ -239,7 +249,7 @@ void TouchPadWeapon::FinalizeAim() {
   if (camWeapon) {
     tr::Transform& camT = camWeapon->transform();
     if (const glm::vec3* offset = At(weapon->offsetCamAim, scope))
-      camT.SetPosition(glm::vec3(anchor.x, anchor.y, camT.position().z) + *offset);
+      camT.SetPosition(glm::vec3(anchor.x, anchor.y, CamAimBaseZ()) + *offset);
   }
   if (holder) {
     if (const glm::vec3* offset = At(weapon->offsetAim, scope))
@@ -253,7 +263,8 @@ void TouchPadWeapon::ShowSightMark() {
   tr::Transform* parent = laserPointTrans->transform().parent();
   if (!parent) return;
   const bool laser = gameMode && gameMode->isLaser().Value();
-  if (auto* mark = parent->object().GetComponent<tr::MeshRenderer>()) mark->SetEnabled(!isAim.Value() && !laser);
+  if (auto* mark = parent->object().GetComponent<tr::MeshRenderer>())
+    mark->SetEnabled(!isAim.Value() && !laser);
 }
 
 void TouchPadWeapon::ShowLaser(bool on) {
@@ -273,11 +284,12 @@ void TouchPadWeapon::ApplyAim(bool aim) {
     if (!camera) return;
     fovTween.Kill();
     fovTween = tr::tweens::Float(
-        *camera, [camera] { return camera->fieldOfView; }, [camera](float v) { camera->fieldOfView = v; }, end,
-        time);
+        *camera, [camera] { return camera->fieldOfView; }, [camera](float v) { camera->fieldOfView = v; },
+        end, time);
   };
   tr::Transform* holder = Holder();
   if (aim) {
+    CamAimBaseZ();
     fovTo(fieldOfViewAim, AIM_TIME);
     if (LookScript* look = LookScript::Instance()) look->ResetTargetLook();
     if (!weapon) return;
@@ -287,15 +299,16 @@ void TouchPadWeapon::ApplyAim(bool aim) {
                                                              : weapon->fireModeCamPositon.z;
       tr::Transform* h = holder;
       tr::To<float>([h] { return h->position().z; },
-                            [h](float v) {
-                              glm::vec3 p = h->position();
-                              p.z = v;
-                              h->SetPosition(p);
-                            },
-                            z, AIM_TIME, h->object().LifeTokenOf());
+                    [h](float v) {
+                      glm::vec3 p = h->position();
+                      p.z = v;
+                      h->SetPosition(p);
+                    },
+                    z, AIM_TIME, h->object().LifeTokenOf());
     }
     return;
   }
+  hasCamAimBase = false;
   fovTo(fieldOfView, AIM_TIME);
   if (weapon && holder) {
     glm::vec3 target = weapon->fireModeCamPositon;
@@ -345,12 +358,12 @@ void TouchPadWeapon::ShowLights(int ammo) {
   for (const LightsMeshOperator::Indicator& entry : LightsMeshOperator::Meshes()) {
     if (tr::MeshRenderer* mesh = entry.mesh.Get(); mesh && c < materialLightColor.size()) {
       tr::To<glm::vec4>([mesh] { return mesh->material.color; },
-                                [mesh](glm::vec4 v) { mesh->material.color = v; }, materialLightColor[c],
-                                LIGHT_TIME, mesh->LifeTokenOf());
+                        [mesh](glm::vec4 v) { mesh->material.color = v; }, materialLightColor[c], LIGHT_TIME,
+                        mesh->LifeTokenOf());
     }
     if (tr::Light* light = entry.light.Get(); light && c < haloLightColor.size()) {
       tr::To<glm::vec4>([light] { return light->color; }, [light](glm::vec4 v) { light->color = v; },
-                                haloLightColor[c], LIGHT_TIME, light->LifeTokenOf());
+                        haloLightColor[c], LIGHT_TIME, light->LifeTokenOf());
     }
   }
 }
@@ -455,7 +468,8 @@ void TouchPadWeapon::SpawnDecal(const tr::RaycastHit& hit, const tr::TemplateRef
   t.SetLocalScale(glm::vec3(scale));
   t.SetParent(surface, true);
   t.SetPosition(t.position() - t.forward() * DECAL_OFFSET);
-  t.SetRotation(t.rotation() * glm::angleAxis(glm::radians(tr::Random::Range(-180.f, 180.f)), glm::vec3(0, 0, 1)));
+  t.SetRotation(t.rotation() *
+                glm::angleAxis(glm::radians(tr::Random::Range(-180.f, 180.f)), glm::vec3(0, 0, 1)));
   // A bright scuff on metal, a dark hole on everything else.
   const auto* body = surface->object().GetComponent<ImpactSoundBody>();
   const bool metal = body && body->bodyType == ImpactSoundBody::BodyType::Metal;

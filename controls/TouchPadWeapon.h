@@ -106,7 +106,13 @@ class TouchPadWeapon : public tr::Component {
   void MoveAimPoint(const glm::vec3& local);
   tr::Transform* Holder() const;
 
+  // The camera's world z when aiming began: the glide and FinalizeAim back off from it once, so
+  // repeating them (every frame of the glide, every weapon change) does not walk the camera back.
+  float CamAimBaseZ();
+
   bool m_isShopOffset = false;
+  bool hasCamAimBase = false;
+  float camAimBaseZ = 0.f;
   glm::vec3 V3Rand{0.f};
   tr::Tween fovTween;
   tr::rx::SubscriptionBag disEnable;
