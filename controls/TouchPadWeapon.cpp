@@ -97,6 +97,9 @@ void TouchPadWeapon::OnEnable() {
   if (!image) {
     if (auto* own = object().GetComponent<tr::ui::Image>()) image = own->SelfAs<tr::ui::Image>();
   }
+  if (!gameMode) {
+    if (GameMode* game = GameMode::Instance()) gameMode = game->SelfAs<GameMode>();
+  }
   if (!gameMode || gameMode->isEditMode.Value()) return;
   targetMode.SetValue(0);
   if (image) {

@@ -30,8 +30,8 @@ class GameMode;
 class TouchPadWeapon : public tr::Component {
  public:
   // ---- authored ----
-  tr::Ref<GameMode> gameMode;
-  tr::Ref<tr::Camera> cam;  // converts pointer positions; the main camera when unset
+  tr::Ref<GameMode> gameMode;  // the scene's game mode when unset
+  tr::Ref<tr::Camera> cam;     // converts pointer positions; the main camera when unset
   tr::Ref<tr::Camera> camWeapon;
   std::vector<tr::TemplateRef> decalShotTemplates;  // [0] on targets, [1] on anything else
   tr::Ref<tr::Object> laserPointTrans;              // the laser dot; its parent shows the sight mark

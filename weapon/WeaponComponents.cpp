@@ -6,6 +6,7 @@
 #include "platform/core/RequiredNames.h"
 #include "range/VSound.h"
 #include "weapon/DesktopWeaponKeys.h"
+#include "weapon/FireModeEntry.h"
 #include "weapon/GameMode.h"
 #include "weapon/HandsManager.h"
 #include "weapon/Weapon.h"
@@ -19,6 +20,7 @@ void RegisterWeaponComponents() {
   tr::ComponentRegistry::Register<HandsManager>("HandsManager");
   tr::ComponentRegistry::Register<TouchPadWeapon>("TouchPadWeapon");
   tr::ComponentRegistry::Register<LookScript>("LookScript");
+  tr::ComponentRegistry::Register<FireModeEntry>("FireModeEntry");
   tr::ComponentRegistry::Register<DesktopWeaponKeys>("DesktopWeaponKeys");
   tr::RequiredNames::Declare<GameMode>(WeaponNames::GameModeNeeds());
   tr::RequiredNames::Declare<DesktopWeaponKeys>({{VSound::NAME_KIND, WeaponNames::CLIP_CHOOSE}});

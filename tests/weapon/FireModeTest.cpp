@@ -51,10 +51,8 @@ class FireModeTest : public WeaponTest {
                                tr::TemplateRef{"templates/decals/surface_mark.json"}};
     tpw->materialLightColor = {{1, 0, 0, 1}, {0, 1, 0, 1}};
     tpw->haloLightColor = {{0.5f, 0, 0, 1}, {0, 0.5f, 0, 1}};
-    for (int i = 0; i < 4; ++i)
-      game->bulletCostList[i] = {10 + i, 9, 8, 7, 10};
-    for (int i = 0; i < 4; ++i)
-      game->bulletCost2List[i] = {100 + i, 90, 80, 70, 20};
+    for (int i = 0; i < 4; ++i) game->bulletCostList[i] = {10 + i, 9, 8, 7, 10};
+    for (int i = 0; i < 4; ++i) game->bulletCost2List[i] = {100 + i, 90, 80, 70, 20};
   }
 
   // Enters fire mode with the weapon of index, and lets the one-frame aim update run.
@@ -74,7 +72,8 @@ class FireModeTest : public WeaponTest {
     o->AddComponent<tr::BoxCollider>()->SetSize({4.f, 4.f, 0.2f});
     if (body) {
       auto* s = o->AddComponent<ImpactSoundBody>();
-      s->bodyType = std::string(body) == "Metal" ? ImpactSoundBody::BodyType::Metal : ImpactSoundBody::BodyType::Wood;
+      s->bodyType =
+          std::string(body) == "Metal" ? ImpactSoundBody::BodyType::Metal : ImpactSoundBody::BodyType::Wood;
     }
     return o;
   }
@@ -171,7 +170,8 @@ TEST_F(FireModeTest, AShotAtNothingOnlyKicksUpTwoFramesAndBackOverFour) {
   EXPECT_NEAR(ys[2], 0.1f, 1e-5f);
   EXPECT_NEAR(ys[3], 0.f, 1e-5f);
   EXPECT_NEAR(ys[4], 0.f, 1e-5f);
-  EXPECT_EQ(game->mainWeaponTrans->transform().rotation(), holder) << "nothing to face: the holder keeps its pose";
+  EXPECT_EQ(game->mainWeaponTrans->transform().rotation(), holder)
+      << "nothing to face: the holder keeps its pose";
 
   // Two shots inside the kick add up, each step clamped: up 0.2, up 0.4 held at 0.3, less the two
   // falls of the second frame (0.4 unclamped).
@@ -207,9 +207,9 @@ TEST_F(FireModeTest, SwayGrowsWithTriggerTravelForPistolsAndJumpsForLongGuns) {
     bool trigger;
     float factor;
   };
-  const Case cases[] = {{0, 0.f, false, 0.5f},  {0, 0.5f, false, 0.5f}, {0, 0.75f, false, 0.75f},
-                        {0, 1.f, true, 1.f},    {1, 0.f, false, 0.5f},  {1, 1.f, true, 2.5f},
-                        {2, 0.f, false, 0.5f},  {2, 1.f, true, 2.5f}};
+  const Case cases[] = {{0, 0.f, false, 0.5f}, {0, 0.5f, false, 0.5f}, {0, 0.75f, false, 0.75f},
+                        {0, 1.f, true, 1.f},   {1, 0.f, false, 0.5f},  {1, 1.f, true, 2.5f},
+                        {2, 0.f, false, 0.5f}, {2, 1.f, true, 2.5f}};
   tpw->shakeAimV2 = {0.01f, 0.02f};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "weapon " << c.weapon << " push " << c.push);
@@ -346,7 +346,8 @@ TEST_F(FireModeTest, HandsTakeThePoseOfTheKindOrTypeThreeAndHoldTheWeaponAtTheGr
     int weapon;
     const char* pose;
   };
-  for (const Case c : {Case{0, "type_pistol"}, Case{1, "type_smg"}, Case{2, "type_rifl"}, Case{3, "type_3"}}) {
+  for (const Case c :
+       {Case{0, "type_pistol"}, Case{1, "type_smg"}, Case{2, "type_rifl"}, Case{3, "type_3"}}) {
     SCOPED_TRACE(c.pose);
     game->weaponList[static_cast<std::size_t>(c.weapon)]->transform().SetLocalEulerAngles({25.f, 5.f, 0.f});
     Enter(c.weapon);
