@@ -26,7 +26,8 @@ void FireModeEntry::OnStart() {
   Setting* setting = Setting::Instance();
   VTextValue* coin = VTextValue::FindText(TEXT_COIN);
   if (setting && coin)
-    setting->COIN.Subscribe([coin](int value) { coin->value.SetValue(static_cast<float>(value)); }).AddTo(dis);
+    setting->COIN.Subscribe([coin](int value) { coin->value.SetValue(static_cast<float>(value)); })
+        .AddTo(dis);
 }
 
 }  // namespace tenring

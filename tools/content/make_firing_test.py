@@ -44,27 +44,18 @@ def quad(name, size, color, position=None, emission=None, texture="textures/disc
 # ---------------------------------------------------------------- shot marks
 
 # A mark's forward axis points into the surface; its quads lie in its x-y plane, facing back out.
-# On paper a hole punched clean with a grey ring of torn fibres; on wood and concrete a dark hole
-# with a ring of splinters or dust; on metal no hole at all but a bright scuff of bared steel.
+# On paper, wood and concrete a dark hole; on metal no hole at all but a bright scuff of bared
+# steel. One quad each: hundreds of marks live at once under held fire.
 def target_mark():
     return {"root": obj("Target mark", tag="decal", children=[
-        obj("hole", children=[
-            quad("Ring", [0.16, 0.16], "#6E675CB0", [0, 0, 0.002]),
-            quad("Hole", [0.1, 0.1], "#0B0A09"),
-        ]),
+        quad("hole", [0.1, 0.1], "#0B0A09"),
     ])}
 
 
 def surface_mark():
     return {"root": obj("Surface mark", tag="decal", children=[
-        obj("hole", children=[
-            quad("Splinters", [0.2, 0.2], "#3A2A1C90", [0, 0, 0.002]),
-            quad("Hole", [0.09, 0.09], "#100C09"),
-        ]),
-        obj("scuff", active=False, children=[
-            quad("Bared metal", [0.18, 0.14], "#E6E2D8D0", emission="#302E2A"),
-            quad("Dent", [0.06, 0.06], "#8D8A84", [0, 0, -0.002]),
-        ]),
+        quad("hole", [0.1, 0.1], "#120D09"),
+        quad("scuff", [0.16, 0.13], "#E6E2D8D0", emission="#302E2A", active=False),
     ])}
 
 
@@ -176,7 +167,9 @@ def scene():
             textureScale=[6, 3]),
         box("Roof", [0, 8.3, 20], [18.4, 0.2, 60], "#4A4640", body="Default"),
         box("Firing line", [0, 0.01, 0.6], [18, 0.02, 0.12], "#D8B030", collider=False),
-        box("Bench", [0, 0.9, 0.4], [3.2, 0.12, 0.9], "#FFFFFF", body="Wood", texture="textures/wood.json"),
+        # The shooting bench: ejected shells land on it, as they do on the workbench.
+        box("Bench", [0, 0.67, -0.4], [6.4, 0.16, 3.2], "#FFFFFF", body="Wood", texture="textures/wood.json",
+            tag="Stand"),
         target_board(),
         steel_plate("Steel plate left", -4.0),
         steel_plate("Steel plate right", 4.0),
