@@ -185,10 +185,11 @@ void TouchPadWeapon::EveryFrame() {
   // The sway step is per 1/60 s, so the aim point wanders as fast at every frame rate.
   if (rayCasterTrans)
     MoveAimPoint(rayCasterTrans->transform().localPosition() + V3Rand * SwayFactor() * REFERENCE_FPS * dt);
-  // The right mouse button toggles aiming, as the aim button does.
+  // The right mouse button and a controller's left trigger toggle aiming, as the aim button does.
+  int toggles = tr::Input::GetKeyDown(tr::Key::TriggerLeft) ? 1 : 0;
   for (const tr::PointerEvent& e : tr::Input::PointerEvents())
-    if (e.type == tr::PointerEvent::Type::Down && e.pointerId == tr::Input::MOUSE_RIGHT)
-      isAim.SetValue(!isAim.Value());
+    if (e.type == tr::PointerEvent::Type::Down && e.pointerId == tr::Input::MOUSE_RIGHT) ++toggles;
+  if (toggles % 2 == 1) isAim.SetValue(!isAim.Value());
 
   Weapon* weapon = gameMode ? gameMode->currentWeapon() : nullptr;
   tr::Transform* holder = Holder();

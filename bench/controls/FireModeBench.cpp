@@ -37,7 +37,8 @@ struct Range {
   explicit Range(int weapon, tr::Window* window = nullptr) {
     tr::Log::SetStderr(false);
     tr::ui::Screen::Reset();
-    engine = std::make_unique<tr::Engine>(tr::EngineConfig{.headless = !window, .fixedDeltaTime = 1.0 / 60.0});
+    engine =
+        std::make_unique<tr::Engine>(tr::EngineConfig{.headless = !window, .fixedDeltaTime = 1.0 / 60.0});
     input = std::make_unique<tr::Input>();
     events = std::make_unique<tr::ui::EventSystem>();
     physics = std::make_unique<tr::PhysicsWorld>();
@@ -173,7 +174,8 @@ void BM_FireModeHeldFireSixtySeconds(benchmark::State& state) {
     for (int f = 1; f <= frames; ++f) {
       const auto t0 = std::chrono::steady_clock::now();
       range.engine->Step();
-      const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+      const double ms =
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
       worst = std::max(worst, ms);
       total += ms;
       if (f == 30 * 60) at30 = range.LiveObjects();
@@ -219,7 +221,8 @@ void BM_FireModeFrame1280x720(benchmark::State& state) {
       range.engine->Step();
       glFinish();  // count the driver's work, not just queuing it
     }
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["meshes"] = range.renderer->stats().meshesDrawn;
     state.counters["calls"] = range.renderer->stats().meshDrawCalls;
   }

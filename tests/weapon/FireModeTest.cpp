@@ -261,6 +261,21 @@ TEST_F(FireModeTest, TheLaserHidesTheSightMarkWhichReturnsOnlyWhenNotAiming) {
   EXPECT_TRUE(mark->enabled());
 }
 
+TEST_F(FireModeTest, TheRightMouseButtonAndTheLeftTriggerToggleAimingAsTheAimButtonDoes) {
+  Enter();
+  h.Press(tr::Input::MOUSE_RIGHT, {640.f, 360.f}, false);
+  Run(1);
+  EXPECT_TRUE(tpw->isAim.Value());
+  h.Release(tr::Input::MOUSE_RIGHT, {640.f, 360.f}, false);
+  h.input().QueueKey(tr::Key::TriggerLeft, true);
+  Run(1);
+  EXPECT_FALSE(tpw->isAim.Value());
+  Run(5);
+  EXPECT_FALSE(tpw->isAim.Value()) << "a held trigger toggles once";
+  h.input().QueueKey(tr::Key::TriggerLeft, false);
+  Run(1);
+}
+
 TEST_F(FireModeTest, InstantAimReturnsTheCameraAtOnceOnceThenItGlides) {
   tpw->camPositon = {0.3f, 0.2f, 0.f};
   game->weaponList[0]->offsetCamAim = {{0.f, 0.f, -0.5f}};
