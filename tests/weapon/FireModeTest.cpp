@@ -382,5 +382,19 @@ TEST_F(FireModeTest, HandsTakeThePoseOfTheKindOrTypeThreeAndHoldTheWeaponAtTheGr
   }
 }
 
+TEST(HandsContent, HandsWithoutAGripPointForAWeaponAreRejectedAtLoadNamingIt) {
+  GameHarness h;
+  std::string error;
+  const char* scene = R"({"objects": [{"name": "Hands", "components": [{"type": "HandsManager", "fields": {
+      "hands": {"ref": "model"}, "weaponPositions": [{"ref": "g"}, {"ref": "g"}, {"ref": "g"}]}}],
+      "children": [{"name": "Model", "id": "model", "children": [{"name": "Grip", "id": "g"}]}]}]})";
+  EXPECT_EQ(h.LoadSceneJson(scene, &error), nullptr);
+  EXPECT_NE(error.find("no grip point for weapon wp_04"), std::string::npos) << error;
+  EXPECT_EQ(error.find('\n'), std::string::npos) << "one line";
+  // The shipped hands hold every weapon.
+  const auto shipped = tr::Templates::Preload("templates/hands.json");
+  EXPECT_TRUE(shipped) << shipped.error;
+}
+
 }  // namespace
 }  // namespace tenring::test
