@@ -6,8 +6,11 @@ wood, metal and concrete with their impact sounds, light indicators, and the fir
 Run from the repository root: python3 tools/content/make_firing_test.py [--out DIR] (default assets/)
 """
 import argparse
-import json
 import os
+import sys
+
+sys.path.insert(0, os.path.dirname(__file__))
+from make_hands import write  # noqa: E402
 
 
 def obj(name, position=None, rotation=None, components=None, children=None, **extra):
@@ -269,14 +272,6 @@ def scene():
         obj("Start position", HOLDER, id="start"),
     ]
     return {"name": "firing_test", "objects": range_ + [rig, holder] + holders + [game, controls]}
-
-
-def write(root, rel, data):
-    path = os.path.join(root, rel)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w", encoding="utf-8") as f:
-        json.dump(data, f, indent=1, ensure_ascii=False)
-        f.write("\n")
 
 
 def main():

@@ -29,27 +29,8 @@ SKIN = {"color": "#C08E70", "specular": 0.1, "shininess": 6}
 HARD_CASE = 3  # weapon index with a pose of its own
 
 
-def obj(name, pos=None, rot=None, comps=None, children=None, id=None, active=None):
-    o = {}
-    if id:
-        o["id"] = id
-    o["name"] = name
-    if active is not None:
-        o["active"] = active
-    if pos is not None and any(abs(c) > 1e-9 for c in pos):
-        o["position"] = [round(c, 4) for c in pos]
-    if rot is not None and any(abs(c) > 1e-9 for c in rot):
-        o["rotation"] = [round(c, 3) for c in rot]
-    if comps:
-        o["components"] = comps
-    if children:
-        o["children"] = children
-    return o
-
-
-def box(name, pos, size, m, rot=None):
-    return obj(name, pos, rot, [{"type": "MeshRenderer", "fields": {"primitive": "Box", "size": list(size),
-                                                                     "material": m}}])
+obj = make_weapons.obj
+box = make_weapons.box
 
 
 def capsule(name, pos, d, length, m, rot=None):
