@@ -9,6 +9,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/res/Assets.h"
 #include "range/ImpactSoundBody.h"
 #include "tests/weapon/WeaponFixture.h"
 #include "weapon/HandsManager.h"
@@ -379,6 +380,33 @@ TEST_F(FireModeTest, HandsTakeThePoseOfTheKindOrTypeThreeAndHoldTheWeaponAtTheGr
     tpw->object().SetActive(false);
     game->SetStart();  // back on the holder, hands hidden
     EXPECT_FALSE(model->activeSelf());
+  }
+}
+
+// The shipped machine pistol (weapon index 4, 0.06 s a shot) held for two seconds on the test range,
+// at three frame rates: about 2 / 0.06 + 1 shots at each, not rounded down to whole frames.
+TEST(FireModeRange, AHeldMachinePistolKeepsItsRateAtEveryFrameRate) {
+  for (const int fps : {30, 60, 144}) {
+    SCOPED_TRACE(fps);
+    GameHarness h(tr::test::HarnessOptions{1.0 / fps});
+    GameBase::Shared()->choose = 4;
+    int index = -1;
+    if (auto list = tr::Assets::ReadBuildList())
+      for (std::size_t i = 0; i < list.value->size(); ++i)
+        if ((*list.value)[i] == "scenes/firing_test.json") index = static_cast<int>(i);
+    ASSERT_GE(index, 0) << "scenes/firing_test.json is in the build list";
+    ASSERT_NE(h.LoadScene(index), nullptr);
+    h.Step(3);
+    GameMode* game = GameMode::Instance();
+    ASSERT_NE(game, nullptr);
+    ASSERT_FALSE(game->isEditMode.Value()) << "the range opens in fire mode";
+    game->SetCurrentWeaponAmmo(1000);
+    const int before = game->touchPadWeapon->rayShots;
+    game->PressShot();
+    h.StepSeconds(2.0 - 0.5 / fps);
+    game->ReleaseShot();
+    EXPECT_NEAR(game->touchPadWeapon->rayShots - before, 34, 1);
+    GameBase::Shared()->choose = 0;
   }
 }
 
