@@ -11,8 +11,11 @@ namespace tenring {
 void DesktopWeaponKeys::OnUpdate() {
   GameMode* game = GameMode::Instance();
   if (!game) return;
-  if (tr::Input::GetKeyDown(tr::Key::Space)) game->PressShot();
-  if (tr::Input::GetKeyUp(tr::Key::Space)) game->ReleaseShot();
+  // The space bar and a controller's right trigger work the shot button.
+  for (const tr::Key key : {tr::Key::Space, tr::Key::TriggerRight}) {
+    if (tr::Input::GetKeyDown(key)) game->PressShot();
+    if (tr::Input::GetKeyUp(key)) game->ReleaseShot();
+  }
   // A reload waits for the events of the weapon in use; changing weapon meanwhile would leave it
   // waiting for good, so the keys wait for the reload instead.
   if (!game->isCanReload().Value()) return;

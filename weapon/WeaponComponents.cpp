@@ -1,10 +1,12 @@
 #include "weapon/WeaponComponents.h"
 
+#include "controls/LookScript.h"
 #include "controls/TouchPadWeapon.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/RequiredNames.h"
 #include "range/VSound.h"
 #include "weapon/DesktopWeaponKeys.h"
+#include "weapon/FireModeEntry.h"
 #include "weapon/GameMode.h"
 #include "weapon/HandsManager.h"
 #include "weapon/Weapon.h"
@@ -17,6 +19,8 @@ void RegisterWeaponComponents() {
   tr::ComponentRegistry::Register<GameMode>("GameMode");
   tr::ComponentRegistry::Register<HandsManager>("HandsManager");
   tr::ComponentRegistry::Register<TouchPadWeapon>("TouchPadWeapon");
+  tr::ComponentRegistry::Register<LookScript>("LookScript");
+  tr::ComponentRegistry::Register<FireModeEntry>("FireModeEntry");
   tr::ComponentRegistry::Register<DesktopWeaponKeys>("DesktopWeaponKeys");
   tr::RequiredNames::Declare<GameMode>(WeaponNames::GameModeNeeds());
   tr::RequiredNames::Declare<DesktopWeaponKeys>({{VSound::NAME_KIND, WeaponNames::CLIP_CHOOSE}});

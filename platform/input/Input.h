@@ -36,6 +36,9 @@ enum class Key : int {
   Digit8,
   Digit9,
   Digit0,  // the number row
+  // A game controller's analogue triggers, pressed past half way.
+  TriggerLeft,
+  TriggerRight,
   COUNT
 };
 

@@ -295,16 +295,37 @@ void SdlInput::Handle(const SDL_Event& e, Input& input) {
         controllers.erase(it);
       }
       sticks.erase(e.cdevice.which);
+      sticks.erase(RIGHT_STICK_BASE + e.cdevice.which);
+      if (auto it = triggers.find(e.cdevice.which); it != triggers.end()) {
+        // A trigger held as its controller goes is let go.
+        if (it->second[0]) input.QueueKey(Key::TriggerLeft, false);
+        if (it->second[1]) input.QueueKey(Key::TriggerRight, false);
+        triggers.erase(it);
+      }
       UpdateAxes(input);
       break;
     case SDL_CONTROLLERAXISMOTION: {
       const float v = std::max(-1.f, static_cast<float>(e.caxis.value) / 32767.f);
+      // Either stick looks (the right one is the usual look stick); the triggers are keys.
       if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
         sticks[e.caxis.which].x = v;
       else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)
         sticks[e.caxis.which].y = v;
-      else
+      else if (e.caxis.axis == SDL_CONTROLLER_AXIS_RIGHTX)
+        sticks[RIGHT_STICK_BASE + e.caxis.which].x = v;
+      else if (e.caxis.axis == SDL_CONTROLLER_AXIS_RIGHTY)
+        sticks[RIGHT_STICK_BASE + e.caxis.which].y = v;
+      else if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT ||
+               e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) {
+        const bool left = e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT;
+        bool& pressed = triggers[e.caxis.which][left ? 0 : 1];
+        const bool now = v > 0.5f;
+        if (now != pressed) input.QueueKey(left ? Key::TriggerLeft : Key::TriggerRight, now);
+        pressed = now;
         break;
+      } else {
+        break;
+      }
       UpdateAxes(input);
       break;
     }

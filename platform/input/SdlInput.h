@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <unordered_map>
@@ -52,7 +53,9 @@ class SdlInput : public InputBackend {
 
   std::vector<std::int64_t> fingerSlots;                      // SDL finger id per pointer id; -1 when free
   std::unordered_map<int, _SDL_GameController*> controllers;  // by joystick instance id
-  std::unordered_map<int, Stick> sticks;
+  std::unordered_map<int, Stick> sticks;  // left sticks by controller, right ones from RIGHT_STICK_BASE
+  static constexpr int RIGHT_STICK_BASE = 1 << 20;
+  std::unordered_map<int, std::array<bool, 2>> triggers;  // left, right: pressed past half way
   bool focused = true;
   bool isMinimized = false;
   bool controllerSubsystem = false;

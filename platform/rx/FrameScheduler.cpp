@@ -39,6 +39,10 @@ double FrameScheduler::Now(TimerQueue queue) {
   return static_cast<double>(Time::frameCount());
 }
 
+double FrameScheduler::NextPeriodicDue(TimerQueue queue, double due, double period) {
+  return std::max(due + period, Now(queue));
+}
+
 void FrameScheduler::Push(Queue& queue, HeapEntry entry) {
   queue.heap.push_back(entry);
   std::push_heap(queue.heap.begin(), queue.heap.end(),

@@ -23,6 +23,7 @@ enum class TimerQueue : std::uint8_t { SCALED, REAL, UPDATE_FRAMES, AFTER_UPDATE
 //
 // A timer fires in the first phase run whose clock is at or past its due time (within a
 // microsecond, so float frame deltas do not push a tick a frame late), at most once per frame.
+// Periodic items keep their due times on their own grid (see NextPeriodicDue).
 // Something scheduled or subscribed while a phase runs and already due fires in that run, except
 // per-frame streams, which start with the next run. Main thread only.
 class FrameScheduler {
@@ -47,6 +48,11 @@ class FrameScheduler {
   static void FireNow(ScheduledItem& item);
   // The current key of a queue: seconds of its clock, or the frame count.
   static double Now(TimerQueue queue);
+  // The due time after `due` of a periodic item that has just fired: on its own grid (due +
+  // period), so intervals are not rounded up to whole frames and a burst keeps its rate. When the
+  // grid has fallen a whole frame behind (a period shorter than the frame), it restarts from now:
+  // at most one tick per frame, and no debt to pay back in a burst later.
+  static double NextPeriodicDue(TimerQueue queue, double due, double period);
 
   // Items waiting (timers with a due time, per-frame streams that have not ended).
   std::size_t PendingCount() const;

@@ -7,7 +7,8 @@
 // Streams made by the frame loop. Seconds count on the given clock (scaled by default: a time
 // scale of 0 stops them). A first due time of 0 (or less) fires during Subscribe ("one tick at
 // once"); every later tick fires in the timer phase of the first frame at or after its due time,
-// at most once per frame per timer, and the next due time counts from that tick's frame time.
+// at most once per frame per timer. Periodic due times lie on their own grid (first due + n x
+// period), so a period that does not divide the frame time keeps its rate over a long run.
 namespace tr::rx {
 
 // The frame count, once per frame in the timer phase, from the next run of that phase.

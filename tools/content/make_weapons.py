@@ -1249,6 +1249,48 @@ TEXTURES = {
 }
 
 
+# ---------------------------------------------------------------- grip points for the hands
+
+def find_part(objs, names, offset=(0.0, 0.0, 0.0)):
+    """The first object of a model tree (depth first) named one of names: (position in the model,
+    rotation) or None. Positions add down the tree; the parts searched for sit unrotated parents."""
+    for o in objs:
+        pos = [offset[i] + o.get("position", [0, 0, 0])[i] for i in range(3)]
+        if o.get("name") in names:
+            return pos, o.get("rotation", [0, 0, 0])
+        found = find_part(o.get("children", []), names, pos)
+        if found:
+            return found
+    return None
+
+
+# Where the support hand goes, best first: the fore-end of a long gun, else its magazine well.
+SUPPORT_PARTS = (("Handguard", "HandguardLower", "Foregrip"), ("Magwell", "Magazine"))
+
+
+def grip_points(b):
+    """The firing hand's grip (centre of the "Grip" part and its rake in degrees) and, for the long
+    guns, the support hand's point on the fore-end or the magazine well. A weapon whose model has no
+    grip fails here, naming it, so the hands can always be fitted."""
+    grip = find_part(b.model, ("Grip",))
+    if not grip:
+        raise SystemExit("weapon %s (%s) has no Grip part for the firing hand" % (b.key, b.name))
+    support = None
+    if b.kind != "pistol":
+        for names in SUPPORT_PARTS:
+            found = find_part(b.model, names)
+            if found:
+                support = found[0]
+                break
+        if support is None:
+            raise SystemExit("weapon %s (%s) has no fore-end or magazine well for the support hand" % (b.key, b.name))
+    return {"key": b.key, "kind": b.kind, "grip": grip[0], "rake": grip[1][0], "support": support}
+
+
+def all_grip_points():
+    return [grip_points(make()) for make in WEAPONS]
+
+
 # ---------------------------------------------------------------- output
 
 def write(rel, data):

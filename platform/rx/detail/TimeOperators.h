@@ -153,14 +153,16 @@ class SampleSource final : public OperatorSource<T, T> {
     Obs(RcPtr<Observer<T>> down, SubscriptionChain* chain, double interval, TimerQueue queue)
         : TimedObserver<Obs, T, T>(std::move(down), chain), interval(interval), queue(queue) {}
     void Start() {
-      FrameScheduler::Get().Schedule(*this->item, queue, FrameScheduler::Now(queue) + interval);
+      due = FrameScheduler::Now(queue) + interval;
+      FrameScheduler::Get().Schedule(*this->item, queue, due);
     }
     void OnNext(const T& value) override {
       if (this->chain->IsDisposed()) return;
       latest = value;
     }
     void OnTimer() {
-      Start();  // the next tick counts from this one
+      due = FrameScheduler::NextPeriodicDue(queue, due, interval);
+      FrameScheduler::Get().Schedule(*this->item, queue, due);
       Emit();
     }
     void OnCompleted() override {
@@ -179,6 +181,7 @@ class SampleSource final : public OperatorSource<T, T> {
     }
     double interval;
     TimerQueue queue;
+    double due = 0.0;  // of the pending tick
     std::optional<T> latest;
   };
   double interval;

@@ -10,7 +10,8 @@ namespace tr::rx::detail {
 
 // Timer(due[, period]) on a clock, or TimerFrame(n[, period]) on a phase's frame count. Emits the
 // tick index 0, 1, 2, ... A first due of 0 fires inside Subscribe; every later tick is due
-// `period` after the frame time of the tick before it. A one-shot timer completes after its tick.
+// `period` after the due time of the tick before it (FrameScheduler::NextPeriodicDue). A one-shot
+// timer completes after its tick.
 class TimerSource final : public ObservableSource<std::int64_t> {
  public:
   TimerSource(double due, double period, bool periodic, TimerQueue queue)
@@ -19,10 +20,13 @@ class TimerSource final : public ObservableSource<std::int64_t> {
   void Subscribe(const RcPtr<Observer<std::int64_t>>& down, SubscriptionChain& chain) override {
     auto item = MakeRc<Item>(&chain, down, period, periodic, queue);
     if (!chain.Add(item)) return;
+    const double now = FrameScheduler::Now(queue);
     if (due <= 0.0) {
+      item->due = now;
       FrameScheduler::FireNow(*item);
     } else {
-      FrameScheduler::Get().Schedule(*item, queue, FrameScheduler::Now(queue) + due);
+      item->due = now + due;
+      FrameScheduler::Get().Schedule(*item, queue, item->due);
     }
   }
 
@@ -33,13 +37,16 @@ class TimerSource final : public ObservableSource<std::int64_t> {
          TimerQueue queue)
         : ScheduledItem(chain), down(std::move(down)), period(period), periodic(periodic), queue(queue) {}
 
+    double due = 0.0;  // of the tick firing or pending
+
    protected:
     void Fire() override {
       const std::int64_t tick = ticks++;
       down->OnNext(tick);
       if (IsDisposed()) return;
       if (periodic) {
-        FrameScheduler::Get().Schedule(*this, queue, FrameScheduler::Now(queue) + period);
+        due = FrameScheduler::NextPeriodicDue(queue, due, period);
+        FrameScheduler::Get().Schedule(*this, queue, due);
       } else {
         down->OnCompleted();
       }

@@ -175,6 +175,33 @@ TEST_F(SdlInputTest, TheLeftStickDrivesTheAxesPastItsDeadZone) {
   EXPECT_EQ(Input::GetAxis("Horizontal"), 0.f);  // unplugged mid-push: the axis lets go
 }
 
+TEST_F(SdlInputTest, TheRightStickLooksTooAndTheTriggersAreKeysPastHalfWay) {
+  Stick(SDL_CONTROLLER_AXIS_RIGHTX, 32767);
+  engine->Step();
+  EXPECT_NEAR(Input::GetAxis("Horizontal"), 1.f, 1e-3f);
+  Stick(SDL_CONTROLLER_AXIS_RIGHTX, 0);
+  Stick(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 12000);  // not half way
+  engine->Step();
+  EXPECT_EQ(Input::GetAxis("Horizontal"), 0.f);
+  EXPECT_FALSE(Input::GetKey(Key::TriggerRight));
+  Stick(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 30000);
+  Stick(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 32767);
+  engine->Step();
+  EXPECT_TRUE(Input::GetKeyDown(Key::TriggerRight));
+  EXPECT_TRUE(Input::GetKeyDown(Key::TriggerLeft));
+  Stick(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 31000);  // still held: no second press
+  engine->Step();
+  EXPECT_TRUE(Input::GetKey(Key::TriggerRight));
+  EXPECT_FALSE(Input::GetKeyDown(Key::TriggerRight));
+  SDL_Event removed{};
+  removed.type = SDL_CONTROLLERDEVICEREMOVED;
+  removed.cdevice.which = 3;
+  Feed(removed);
+  engine->Step();
+  EXPECT_FALSE(Input::GetKey(Key::TriggerRight)) << "unplugged while held: the trigger lets go";
+  EXPECT_FALSE(Input::GetKey(Key::TriggerLeft));
+}
+
 TEST_F(SdlInputTest, FocusAndMinimisingPauseClosingQuits) {
   Window(SDL_WINDOWEVENT_FOCUS_LOST);
   EXPECT_TRUE(engine->Paused());

@@ -77,6 +77,11 @@ const TimedCase TIMED_CASES[] = {
      [](auto& o) { return o.Sample(0.25); },
      {{1, {1}}, {2, {2}}, {6, {3}}},
      {{4, 2}, {8, 3}}},
+    // Ticks due at 0.2, 0.4, 0.6 (frames 4, 7, 10) on the sampler's own grid.
+    {"SampleKeepsItsOwnGrid",
+     [](auto& o) { return o.Sample(0.2); },
+     {{1, {1}}, {5, {2}}, {8, {3}}},
+     {{4, 1}, {7, 2}, {10, 3}}},
     {"DelayKeepsOrderAndSpacing",
      [](auto& o) { return o.Delay(0.125); },
      {{1, {1}}, {2, {2, 3}}},

@@ -8,6 +8,7 @@
 #include "RxFixture.h"
 #include "platform/rx/FrameSources.h"
 #include "platform/rx/Subject.h"
+#include "platform/rx/SubscriptionBag.h"
 
 namespace tr::rx {
 namespace {
@@ -47,8 +48,10 @@ const TimerCase TIMER_CASES[] = {
     {"DueExactlyOnAFrame", [] { return Timer(0.25); }, {4}},
     {"DueBetweenFramesFiresOnTheNextFrame", [] { return Timer(0.2); }, {4}},
     {"ZeroDueThenPeriod", [] { return Timer(0.0, 0.25); }, {0, 4, 8, 12}},
-    // From the tick at 0.25 the next is due at 0.45 (frame 8 at 0.5), not at 0.4 (frame 7).
-    {"NextDueCountsFromTheTick", [] { return Interval(0.2); }, {4, 8, 12}},
+    // Due at 0.2, 0.4, 0.6, 0.8 on the timer's own grid (frames at 0.25, 0.4375, 0.625, 0.8125),
+    // not 0.2 after each late tick (0.45, 0.7: frames 8 and 12).
+    {"NextDueOnTheTimersOwnGrid", [] { return Interval(0.2); }, {4, 7, 10, 13}},
+    {"FirstDueBetweenFramesStartsTheGrid", [] { return Timer(0.3, 0.125); }, {5, 7, 9, 11, 13}},
     {"BigFrameFiresOneTickPerFrame", [] { return Interval(0.01); }, {1, 2, 3, 4, 5}, FRAME, 1.f, 0, 5},
     {"ZeroPeriodFiresOncePerFrame", [] { return Timer(0.0, 0.0); }, {0, 1, 2, 3}, FRAME, 1.f, 0, 3},
     {"SubscribedLaterCountsFromThen", [] { return Timer(0.25); }, {6}, FRAME, 1.f, 2},
@@ -65,6 +68,54 @@ INSTANTIATE_TEST_SUITE_P(Rx, Timers, ::testing::ValuesIn(TIMER_CASES),
                          [](const auto& info) { return info.param.name; });
 
 class TimerTest : public test::RxFixture {};
+
+// A held automatic weapon over a long burst: the rate is the period's when the frame is shorter
+// than the period, whether or not the period divides the frame time, and one a frame otherwise.
+TEST_F(TimerTest, LongBurstKeepsItsRateAtEveryFrameRate) {
+  constexpr double BURST = 60.0;
+  for (const int fps : {30, 60, 144}) {
+    for (const double period : {0.1, 0.09, 0.075, 0.067, 0.06, 0.07, 1.0 / 60.0, 0.01}) {
+      SCOPED_TRACE("fps " + std::to_string(fps) + ", period " + std::to_string(period));
+      SetUp();
+      wall = 0.0;
+      // Frame deltas as the engine gets them: floats.
+      const double dt = static_cast<double>(static_cast<float>(1.0 / fps));
+      int ticks = 0;
+      std::int64_t lastFrame = -1;
+      bool twiceInAFrame = false;
+      SubscriptionBag bag;
+      Timer(0.0, period)
+          .Subscribe([&] {
+            twiceInAFrame = twiceInAFrame || Time::frameCount() == lastFrame;
+            lastFrame = Time::frameCount();
+            ++ticks;
+          })
+          .AddTo(bag);
+      const int frames = static_cast<int>(BURST * fps);
+      Frames(frames, dt);
+      const double elapsed = frames * dt;
+      EXPECT_FALSE(twiceInAFrame);
+      if (period >= dt) {
+        EXPECT_NEAR(ticks, 1 + static_cast<int>(elapsed / period), 1);
+      } else {
+        EXPECT_EQ(ticks, frames + 1) << "one a frame, and the tick inside Subscribe";
+      }
+      bag.Clear();
+    }
+  }
+}
+
+// A period shorter than the frame does not run up a debt that a later run of short frames pays
+// back in a burst above the period's rate.
+TEST_F(TimerTest, SlowFramesDoNotStoreTicksForLater) {
+  int ticks = 0;
+  Interval(0.05).Subscribe([&] { ++ticks; });
+  Frames(20, 0.25);  // 5 s at 4 fps: 20 ticks where the period would ask for 100
+  EXPECT_EQ(ticks, 20);
+  ticks = 0;
+  Frames(100, 0.01);  // 1 s at 100 fps
+  EXPECT_NEAR(ticks, 20, 1);
+}
 
 TEST_F(TimerTest, OneShotTimerEndsItsSubscriptionAfterTheTick) {
   int completions = 0;
