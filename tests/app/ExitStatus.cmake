@@ -21,7 +21,7 @@ expect_status(2 "--lang" --lang de)
 expect_status(2 "^tenring: error: --fixed-dt expects a frame time in seconds from 0.0001 to 0.1, not 'nan'\n$"
               --fixed-dt nan)
 expect_status(2 "--fixed-dt expects a frame time in seconds from 0.0001 to 0.1, not '1000'" --fixed-dt 1000)
-expect_status(2 "^tenring: error: --scene expects a scene of scenes/build.json [(][a-z, ]+[)] or a build index from 0 to [0-9]+, not '99999999999'\n$"
+expect_status(2 "^tenring: error: --scene expects a scene of scenes/build.json [(][a-z0-9_, ]+[)] or a build index from 0 to [0-9]+, not '99999999999'\n$"
               --headless --frames 1 --scene 99999999999 --assets ${ASSETS} --data-dir ${WORK}/scene)
 expect_status(2 "asset folder not found" --assets ${WORK}/nowhere)
 
