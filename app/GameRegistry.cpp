@@ -1,7 +1,10 @@
 #include "app/GameRegistry.h"
 
+#include "ads/AdsComponents.h"
+#include "app/CoinsForVideo.h"
 #include "app/SampleComponents.h"
 #include "platform/audio/AudioComponents.h"
+#include "platform/core/ComponentRegistry.h"
 #include "platform/physics/PhysicsComponents.h"
 #include "platform/render/RenderComponents.h"
 #include "platform/ui/UiComponents.h"
@@ -21,7 +24,9 @@ void RegisterGameComponents() {
   RegisterUiAnimationComponents();
   RegisterProgressComponents();
   RegisterRangeComponents();
+  RegisterAdsComponents();
   RegisterWeaponComponents();
+  tr::ComponentRegistry::Register<CoinsForVideo>("CoinsForVideo");
 }
 
 }  // namespace tenring

@@ -2,15 +2,21 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
 
+#include "ads/AdEmpty.h"
+#include "ads/AdsComponents.h"
+#include "ads/AdsNames.h"
 #include "app/GameRegistry.h"
 #include "app/SaveTool.h"
 #include "app/StoreSystem.h"
 #include "platform/audio/AudioDevice.h"
+#include "platform/bridge/DesktopPublisher.h"
+#include "platform/bridge/Messages.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -45,6 +51,8 @@ struct Options {
   int weapon = 0;
   std::string exportSave;
   std::string importSave;
+  std::string store;  // the publisher stand-in's "platformName"
+  bool log = false;
 };
 
 // The build index of a scene given by index or by name ("showcase" is scenes/showcase.json).
@@ -112,6 +120,13 @@ int main(int argc, char** argv) {
   cli.add_option("--import-save", opt.importSave,
                  "Check this JSON save file and write it into the data directory's store, then quit")
       ->excludes(exportFlag);
+  cli.add_option("--store", opt.store,
+                 "The app store the advert publisher reports: MI, VIVO or OPPO (default: none)")
+      ->check(CLI::IsMember({"MI", "VIVO", "OPPO"}));
+  cli.add_flag("--log", opt.log, "Keep the log on for the whole run (also TENRING_LOG=1)");
+  cli.footer(
+      "Environment: TENRING_ADS=instant|fail|off makes every rewarded video succeed at once, fail at once, "
+      "or be refused (no adverts shown); TENRING_LOG=1 is --log.");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -122,6 +137,26 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "tenring: error: %s\n\n%s", e.what(), cli.help().c_str());
     return 2;
   }
+
+  // Adverts: what the desktop publisher answers, and whether the log outlives the facade's start.
+  tr::bridge::PublisherConfig publisherConfig;
+  publisherConfig.platformName = opt.store;
+  publisherConfig.answerObject = tenring::AdsNames::FACADE_OBJECT;
+  publisherConfig.answerMethod = tenring::AdsNames::RECEIVE_REWARD;
+  publisherConfig.playerClass = tenring::AdsNames::PLAYER_CLASS;
+  publisherConfig.activityField = tenring::AdsNames::CURRENT_ACTIVITY;
+  publisherConfig.activityClass = tenring::AdsNames::ACTIVITY_CLASS;
+  const char* adsEnv = std::getenv("TENRING_ADS");
+  const char* logEnv = std::getenv("TENRING_LOG");
+  const std::string logValue = logEnv ? logEnv : "";
+  if (!tr::bridge::PublisherConfig::ParseRewards(adsEnv ? adsEnv : "", publisherConfig.rewards) ||
+      (logValue != "" && logValue != "0" && logValue != "1")) {
+    std::fprintf(stderr,
+                 "tenring: error: TENRING_ADS must be instant, fail or off, and TENRING_LOG 0 or 1\n\n%s",
+                 cli.help().c_str());
+    return 2;
+  }
+  tenring::AdEmpty::keepLogging = opt.log || logValue == "1";
 
   // The save tools touch only the store: no assets, window or engine.
   if (!opt.exportSave.empty()) return tenring::SaveTool::ExportCommand(opt.exportSave, opt.dataDir);
@@ -163,6 +198,8 @@ int main(int argc, char** argv) {
   tr::AudioDeviceConfig audioConfig;
   audioConfig.silent = !windowed;
   tr::AudioDevice audio(audioConfig);
+  tr::bridge::Messages bridgeMessages;  // the Java side's messages, delivered at the start of a frame
+  tr::bridge::DesktopPublisher publisher(publisherConfig);
 
   std::unique_ptr<tr::Window> window;
   std::unique_ptr<tr::Renderer> renderer;
@@ -209,6 +246,9 @@ int main(int argc, char** argv) {
   if (cli.count("--weapon")) tenring::GameBase::Shared()->choose = opt.weapon;
   engine.SetBuildList(*buildList.value);
   engine.SetSceneBuilder(tr::Templates::BuildScene);
+
+  // The advert services live for the whole run; the scenes that come later find them.
+  tenring::CreateAdServices();
 
   // The first scene's errors end the run with one line, said below.
   tr::Log::SetStderr(false);
