@@ -60,24 +60,60 @@ bool AdEmpty::ReceiveMessage(std::string_view method, const std::string& text) {
 }
 
 // ---- forwarding ----
-void AdEmpty::ADShowKaiPing() { AdvertisingSystem::ADShowKaiPing(); }
-void AdEmpty::ADShowBanner() { AdvertisingSystem::ADShowBanner(); }
-void AdEmpty::ADShowNative_IntervalTime() { AdvertisingSystem::ADShowNative_IntervalTime(); }
-void AdEmpty::ADShowNative_IntervalNumber() { AdvertisingSystem::ADShowNative_IntervalNumber(); }
-void AdEmpty::ADShowQuit() { AdvertisingSystem::ADShowQuit(); }
-void AdEmpty::ADShowMoreExciting() { AdvertisingSystem::ADShowMoreExciting(); }
-void AdEmpty::ADShowMobileType() { AdvertisingSystem::ADShowMobileType(); }
-void AdEmpty::YinSiZhengCe() { AdvertisingSystem::YinSiZhengCe(); }
-void AdEmpty::ADShowKaiPing_Static() { AdvertisingSystem::ADShowKaiPing(); }
-void AdEmpty::ADShowBanner_Static() { AdvertisingSystem::ADShowBanner(); }
-void AdEmpty::ADShowNative_IntervalTime_Static() { AdvertisingSystem::ADShowNative_IntervalTime(); }
-void AdEmpty::ADShowNative_IntervalNumber_Static() { AdvertisingSystem::ADShowNative_IntervalNumber(); }
-void AdEmpty::ADShowQuit_Static() { AdvertisingSystem::ADShowQuit(); }
-void AdEmpty::ADShowMoreExciting_Static() { AdvertisingSystem::ADShowMoreExciting(); }
-void AdEmpty::ADShowMobileType_Static() { AdvertisingSystem::ADShowMobileType(); }
-void AdEmpty::YinSiZhengCe_Static() { AdvertisingSystem::YinSiZhengCe(); }
-void AdEmpty::ADShowNative_Static() { AdvertisingSystem::ADShowNative(); }
-void AdEmpty::ADShowChaPing_Static() { AdvertisingSystem::ADShowChaPing(); }
+void AdEmpty::ADShowKaiPing() {
+  AdvertisingSystem::ADShowKaiPing();
+}
+void AdEmpty::ADShowBanner() {
+  AdvertisingSystem::ADShowBanner();
+}
+void AdEmpty::ADShowNative_IntervalTime() {
+  AdvertisingSystem::ADShowNative_IntervalTime();
+}
+void AdEmpty::ADShowNative_IntervalNumber() {
+  AdvertisingSystem::ADShowNative_IntervalNumber();
+}
+void AdEmpty::ADShowQuit() {
+  AdvertisingSystem::ADShowQuit();
+}
+void AdEmpty::ADShowMoreExciting() {
+  AdvertisingSystem::ADShowMoreExciting();
+}
+void AdEmpty::ADShowMobileType() {
+  AdvertisingSystem::ADShowMobileType();
+}
+void AdEmpty::YinSiZhengCe() {
+  AdvertisingSystem::YinSiZhengCe();
+}
+void AdEmpty::ADShowKaiPing_Static() {
+  AdvertisingSystem::ADShowKaiPing();
+}
+void AdEmpty::ADShowBanner_Static() {
+  AdvertisingSystem::ADShowBanner();
+}
+void AdEmpty::ADShowNative_IntervalTime_Static() {
+  AdvertisingSystem::ADShowNative_IntervalTime();
+}
+void AdEmpty::ADShowNative_IntervalNumber_Static() {
+  AdvertisingSystem::ADShowNative_IntervalNumber();
+}
+void AdEmpty::ADShowQuit_Static() {
+  AdvertisingSystem::ADShowQuit();
+}
+void AdEmpty::ADShowMoreExciting_Static() {
+  AdvertisingSystem::ADShowMoreExciting();
+}
+void AdEmpty::ADShowMobileType_Static() {
+  AdvertisingSystem::ADShowMobileType();
+}
+void AdEmpty::YinSiZhengCe_Static() {
+  AdvertisingSystem::YinSiZhengCe();
+}
+void AdEmpty::ADShowNative_Static() {
+  AdvertisingSystem::ADShowNative();
+}
+void AdEmpty::ADShowChaPing_Static() {
+  AdvertisingSystem::ADShowChaPing();
+}
 
 void AdEmpty::ADShowReward(const std::string& award) {
   AdTag = true;

@@ -67,7 +67,8 @@ class AdEmpty : public tr::Component, public tr::bridge::MessageReceiver {
 
   // Empty dialog: the rewarded view starts at once; otherwise the reward dialog asks first. An
   // owner, when given, must still live when the reward arrives, or the action is dropped.
-  void ShowRewardPanel(const std::string& dialog, std::function<void()> action, tr::Component* owner = nullptr);
+  void ShowRewardPanel(const std::string& dialog, std::function<void()> action,
+                       tr::Component* owner = nullptr);
   // The dialog is shown and the rewarded view starts at once; the reward has no effect.
   void ShowRewardPanel(const std::string& dialog);
   void ReceiveRewardFromAndroid(const std::string& rewardIndex);
@@ -98,7 +99,8 @@ class AdEmpty : public tr::Component, public tr::bridge::MessageReceiver {
 
  private:
   tr::Routine DelayShow(tr::Ref<tr::Object> panel);
-  tr::Object* Dialog(tr::Ref<tr::Object>& cache, const char* path, void (AdEmpty::*no)(), void (AdEmpty::*yes)());
+  tr::Object* Dialog(tr::Ref<tr::Object>& cache, const char* path, void (AdEmpty::*no)(),
+                     void (AdEmpty::*yes)());
 
   static inline tr::Ref<AdEmpty> instance;
   tr::Ref<tr::Object> loopDialog, rewardDialog, canvas;

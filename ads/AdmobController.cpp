@@ -127,8 +127,8 @@ void AdmobController::ShowEvent(AdsEvent adsEvent) {
   const Rule& rule = rules[found->second];
   const int count = ++showCount[found->second];
   const int n = count - rule.skip;
-  tr::LogInfo("ADS: " + Quoted(adsEvent) + ": Counter = " + std::to_string(n) + ", Rate = " + std::to_string(rule.rate) +
-              ".");
+  tr::LogInfo("ADS: " + Quoted(adsEvent) + ": Counter = " + std::to_string(n) +
+              ", Rate = " + std::to_string(rule.rate) + ".");
   if (n <= 0) {
     tr::LogInfo("ADS: " + Quoted(adsEvent) + ": " + std::to_string(count) + " call is skipped (first " +
                 std::to_string(rule.skip) + " calls are skipped).");

@@ -2,9 +2,9 @@
 
 #include "ads/AdEmpty.h"
 #include "ads/AdmobController.h"
+#include "ads/AdsNames.h"
 #include "ads/ExtraInfoModule.h"
 #include "ads/VAdsPopup.h"
-#include "ads/AdsNames.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/res/Templates.h"
 

@@ -8,7 +8,8 @@ namespace tenring {
 
 void AdvertisingSystem::CallActivity(const std::string& method, const std::optional<std::string>& arg) {
   try {
-    auto activity = tr::bridge::AndroidBridge::StaticObject(AdsNames::PLAYER_CLASS, AdsNames::CURRENT_ACTIVITY);
+    auto activity =
+        tr::bridge::AndroidBridge::StaticObject(AdsNames::PLAYER_CLASS, AdsNames::CURRENT_ACTIVITY);
     if (arg)
       activity->Call(method, *arg);
     else

@@ -39,7 +39,8 @@ void ExtraInfoModule::OnCreate() {
       }));
   };
   if (extraInfoPanel)
-    for (const char* name : {AdsNames::BTN_PERMISSION_LIST, AdsNames::BTN_PERSONAL_INFO, AdsNames::BTN_INFO_LIST})
+    for (const char* name :
+         {AdsNames::BTN_PERMISSION_LIST, AdsNames::BTN_PERSONAL_INFO, AdsNames::BTN_INFO_LIST})
       if (tr::Transform* t = extraInfoPanel->transform().FindDeep(name))
         connect(t->object().GetComponent<tr::ui::Button>(),
                 [n = std::string(name)](ExtraInfoModule& m) { m.OpenShowInfoPanel(n); });

@@ -84,7 +84,8 @@ void InterstitialAd::Show() {
   if (!o) return;
   cardObject = o->Self();
   if (tr::Transform* close = o->transform().Find("Close"))
-    if (auto* button = close->object().GetComponent<tr::ui::Button>()) closeClick = button->onClick.Connect([this] { Close(); });
+    if (auto* button = close->object().GetComponent<tr::ui::Button>())
+      closeClick = button->onClick.Connect([this] { Close(); });
 }
 
 void InterstitialAd::Close() {

@@ -43,29 +43,40 @@ std::string VAdsPopup::Message(int num, int reward, int cost, int coin, Language
   switch (language) {
     case Language::Russian:
       switch (num) {
-        case VIDEO_FOR_COINS: return "Посмотреть рекламу и получить " + Bold(reward) + " монет?";
+        case VIDEO_FOR_COINS:
+          return "Посмотреть рекламу и получить " + Bold(reward) + " монет?";
         case SHORT_OF_COINS:
-          return "Не хватает " + Bold(cost - coin) + " монет.\nПосмотреть рекламу и получить " + Bold(reward) +
-                 " монет?";
-        case BUY_FOR_COINS: return "Купить выбранный элемент за " + Bold(cost) + " монет?";
-        case VIDEO_TO_UNLOCK: return "Открыть новый элемент за просмотр рекламы?";
+          return "Не хватает " + Bold(cost - coin) + " монет.\nПосмотреть рекламу и получить " +
+                 Bold(reward) + " монет?";
+        case BUY_FOR_COINS:
+          return "Купить выбранный элемент за " + Bold(cost) + " монет?";
+        case VIDEO_TO_UNLOCK:
+          return "Открыть новый элемент за просмотр рекламы?";
       }
       break;
     case Language::Chinese:
       switch (num) {
-        case VIDEO_FOR_COINS: return "观看视频获得 " + Bold(reward) + " 金币?";
-        case SHORT_OF_COINS: return "金币不足,还需 " + Bold(cost - coin) + " 金币.\n观看视频获得 " + Bold(reward) + " 金币?";
-        case BUY_FOR_COINS: return "购买需要花费 " + Bold(cost) + " 金币?";
-        case VIDEO_TO_UNLOCK: return "观看广告获得新物品";
+        case VIDEO_FOR_COINS:
+          return "观看视频获得 " + Bold(reward) + " 金币?";
+        case SHORT_OF_COINS:
+          return "金币不足,还需 " + Bold(cost - coin) + " 金币.\n观看视频获得 " + Bold(reward) + " 金币?";
+        case BUY_FOR_COINS:
+          return "购买需要花费 " + Bold(cost) + " 金币?";
+        case VIDEO_TO_UNLOCK:
+          return "观看广告获得新物品";
       }
       break;
     case Language::English:
       switch (num) {
-        case VIDEO_FOR_COINS: return "Watch a video and get " + Bold(reward) + " coins?";
+        case VIDEO_FOR_COINS:
+          return "Watch a video and get " + Bold(reward) + " coins?";
         case SHORT_OF_COINS:
-          return "You need " + Bold(cost - coin) + " more coins.\nWatch a video and get " + Bold(reward) + " coins?";
-        case BUY_FOR_COINS: return "Buy the chosen item for " + Bold(cost) + " coins?";
-        case VIDEO_TO_UNLOCK: return "Unlock the new item by watching a video?";
+          return "You need " + Bold(cost - coin) + " more coins.\nWatch a video and get " + Bold(reward) +
+                 " coins?";
+        case BUY_FOR_COINS:
+          return "Buy the chosen item for " + Bold(cost) + " coins?";
+        case VIDEO_TO_UNLOCK:
+          return "Unlock the new item by watching a video?";
       }
       break;
   }
@@ -99,7 +110,8 @@ void VAdsPopup::Confirm() {
 }
 
 void VAdsPopup::OnConfirm(tr::Component& caller, std::function<void()> action) {
-  const auto subscription = eventOk().First().Subscribe([action = std::move(action)](tr::rx::Unit) { action(); });
+  const auto subscription =
+      eventOk().First().Subscribe([action = std::move(action)](tr::rx::Unit) { action(); });
   subscription.AddTo(disPopup);
   caller.AddSubscription(subscription);
 }
@@ -116,9 +128,10 @@ void VAdsPopup::init(int num, int reward, int cost, int coin) {
   }
   Wire();
   typePopup = num;
-  eventOk().Subscribe([self = SelfAs<VAdsPopup>()](tr::rx::Unit) {
-                     if (VAdsPopup* p = self.Get()) p->Hide();
-                   })
+  eventOk()
+      .Subscribe([self = SelfAs<VAdsPopup>()](tr::rx::Unit) {
+        if (VAdsPopup* p = self.Get()) p->Hide();
+      })
       .AddTo(disPopup);
   const std::string message = Message(num, reward, cost, coin, SystemLanguage());
   if (tr::ui::Text* text = messageText.Get(); text && !message.empty()) text->text = message;

@@ -22,7 +22,8 @@ std::string AndroidBridge::StaticString(const std::string& className, const std:
   return Require().GetStaticString(className, field);
 }
 
-std::shared_ptr<JavaObject> AndroidBridge::StaticObject(const std::string& className, const std::string& field) {
+std::shared_ptr<JavaObject> AndroidBridge::StaticObject(const std::string& className,
+                                                        const std::string& field) {
   auto object = Require().GetStaticObject(className, field);
   if (!object) throw BridgeError(className + "." + field + " is null");
   return object;

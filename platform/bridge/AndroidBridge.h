@@ -27,7 +27,8 @@ class AndroidBridge {
   // A static string field of a named class; BridgeError when the class or the field is missing.
   virtual std::string GetStaticString(const std::string& className, const std::string& field) = 0;
   // A static object field of a named class; BridgeError when missing.
-  virtual std::shared_ptr<JavaObject> GetStaticObject(const std::string& className, const std::string& field) = 0;
+  virtual std::shared_ptr<JavaObject> GetStaticObject(const std::string& className,
+                                                      const std::string& field) = 0;
 
   // The side the game talks to; nullptr when there is none (every access then raises BridgeError).
   static AndroidBridge* Current();

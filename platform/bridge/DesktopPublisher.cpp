@@ -30,7 +30,8 @@ std::string PolicyText(const std::string& path) {
   std::string raw = *text.value;
   if (auto json = nlohmann::json::parse(raw, nullptr, false); json.is_object()) {
     const nlohmann::json& fields = json.contains("fields") ? json["fields"] : json;
-    if (fields.contains("textData") && fields["textData"].is_string()) raw = fields["textData"].get<std::string>();
+    if (fields.contains("textData") && fields["textData"].is_string())
+      raw = fields["textData"].get<std::string>();
   }
   std::string plain;
   bool inTag = false;
@@ -47,9 +48,11 @@ std::string PolicyText(const std::string& path) {
 }  // namespace
 
 bool PublisherConfig::ParseRewards(std::string_view text, Rewards& out) {
-  static const std::map<std::string_view, Rewards> names{
-      {"", Rewards::Watch}, {"watch", Rewards::Watch}, {"instant", Rewards::Instant},
-      {"fail", Rewards::Fail}, {"off", Rewards::Off}};
+  static const std::map<std::string_view, Rewards> names{{"", Rewards::Watch},
+                                                         {"watch", Rewards::Watch},
+                                                         {"instant", Rewards::Instant},
+                                                         {"fail", Rewards::Fail},
+                                                         {"off", Rewards::Off}};
   auto it = names.find(text);
   if (it == names.end()) return false;
   out = it->second;
@@ -93,7 +96,8 @@ std::string DesktopPublisher::GetStaticString(const std::string& className, cons
   throw BridgeError("no static field " + className + "." + field);
 }
 
-std::shared_ptr<JavaObject> DesktopPublisher::GetStaticObject(const std::string& className, const std::string& field) {
+std::shared_ptr<JavaObject> DesktopPublisher::GetStaticObject(const std::string& className,
+                                                              const std::string& field) {
   if (className == cfg.playerClass && field == cfg.activityField) return activity;
   throw BridgeError("no static field " + className + "." + field);
 }
@@ -138,7 +142,8 @@ Object* DesktopPublisher::Open(Card card) {
   Object* o = Templates::Instantiate(CARD_TEMPLATES[Index(card)]);
   if (!o) return nullptr;
   KeepAcrossLoads(o);
-  if (auto* canvas = o->GetComponent<ui::Canvas>()) canvas->SetSortingOrder(CARD_SORTING_ORDER + static_cast<int>(card));
+  if (auto* canvas = o->GetComponent<ui::Canvas>())
+    canvas->SetSortingOrder(CARD_SORTING_ORDER + static_cast<int>(card));
   if (Transform* close = o->transform().Find(CARD_CLOSE))
     if (auto* button = close->object().GetComponent<ui::Button>())
       button->onClick.Connect([this, card] { CloseCard(card); });
@@ -163,10 +168,14 @@ void DesktopPublisher::ShowReward() {
   if (rewardPending) Answer("fail: replaced by another view");
   Close(Card::Reward);
   switch (cfg.rewards) {
-    case R::Instant: return Answer("Reward");
-    case R::Fail: return Answer("fail: the advert failed to play");
-    case R::Off: return Answer("fail: adverts are off");
-    case R::Watch: break;
+    case R::Instant:
+      return Answer("Reward");
+    case R::Fail:
+      return Answer("fail: the advert failed to play");
+    case R::Off:
+      return Answer("fail: adverts are off");
+    case R::Watch:
+      break;
   }
   rewardPending = true;
   if (!Open(Card::Reward)) Answer("fail: the advert failed to play");
@@ -199,7 +208,8 @@ void DesktopPublisher::DispatchInput() {
         Answer("Reward");
         Close(Card::Reward);
       } else {
-        SetText(Card::Reward, CARD_COUNTDOWN, "Reward in " + std::to_string(static_cast<int>(std::ceil(left))) + " s");
+        SetText(Card::Reward, CARD_COUNTDOWN,
+                "Reward in " + std::to_string(static_cast<int>(std::ceil(left))) + " s");
       }
     }
   }
@@ -207,8 +217,9 @@ void DesktopPublisher::DispatchInput() {
     const double left = cfg.interstitialCloseAfter - shownFor[Index(Card::Interstitial)];
     if (Transform* close = o->transform().Find(CARD_CLOSE))
       if (auto* button = close->object().GetComponent<ui::Button>()) button->SetInteractable(left <= 0);
-    SetText(Card::Interstitial, CARD_COUNTDOWN,
-            left > 0 ? "You can close this in " + std::to_string(static_cast<int>(std::ceil(left))) + " s" : "");
+    SetText(
+        Card::Interstitial, CARD_COUNTDOWN,
+        left > 0 ? "You can close this in " + std::to_string(static_cast<int>(std::ceil(left))) + " s" : "");
   }
   if (CardObject(Card::Splash) && shownFor[Index(Card::Splash)] >= cfg.splashSeconds) Close(Card::Splash);
 }

@@ -19,7 +19,7 @@ struct PublisherConfig {
 
   std::string platformName;  // the activity's "platformName"; empty: the field is missing
   Rewards rewards = Rewards::Watch;
-  float rewardSeconds = 5.f;          // the rewarded card's countdown, real time
+  float rewardSeconds = 5.f;           // the rewarded card's countdown, real time
   float interstitialCloseAfter = 2.f;  // the interstitial's close button waits this long
   float splashSeconds = 3.f;
   // The object and method a rewarded view answers, as the app's Java side is built to.
@@ -46,9 +46,9 @@ class DesktopPublisher : public AndroidBridge, public EngineSystem {
  public:
   enum class Card { Reward, Interstitial, Native, Splash, Banner, Privacy, COUNT };
   static constexpr std::array<const char*, static_cast<size_t>(Card::COUNT)> CARD_TEMPLATES{
-      "templates/ads/card_reward.json",  "templates/ads/card_interstitial.json",
-      "templates/ads/card_native.json",  "templates/ads/card_splash.json",
-      "templates/ads/card_banner.json",  "templates/ads/card_privacy.json"};
+      "templates/ads/card_reward.json", "templates/ads/card_interstitial.json",
+      "templates/ads/card_native.json", "templates/ads/card_splash.json",
+      "templates/ads/card_banner.json", "templates/ads/card_privacy.json"};
   // Names inside a card template.
   static constexpr const char* CARD_CLOSE = "Close";
   static constexpr const char* CARD_COUNTDOWN = "Countdown";
@@ -62,7 +62,8 @@ class DesktopPublisher : public AndroidBridge, public EngineSystem {
   DesktopPublisher& operator=(const DesktopPublisher&) = delete;
 
   std::string GetStaticString(const std::string& className, const std::string& field) override;
-  std::shared_ptr<JavaObject> GetStaticObject(const std::string& className, const std::string& field) override;
+  std::shared_ptr<JavaObject> GetStaticObject(const std::string& className,
+                                              const std::string& field) override;
 
   PublisherConfig& config() { return cfg; }
   // The open card of a kind, or nullptr.
@@ -89,7 +90,7 @@ class DesktopPublisher : public AndroidBridge, public EngineSystem {
   std::shared_ptr<Activity> activity;
   std::array<Ref<Object>, static_cast<size_t>(Card::COUNT)> cards;
   std::array<double, static_cast<size_t>(Card::COUNT)> shownFor{};  // real seconds open
-  bool rewardPending = false;  // a rewarded view waits for its answer
+  bool rewardPending = false;                                       // a rewarded view waits for its answer
   std::vector<std::string> callLog;
 };
 

@@ -45,10 +45,12 @@ TEST(AdmobRules, CallsAreCountedSkippedAndDueByTheRule) {
       EXPECT_TRUE(h.log().Contains("ADS: \"SceneAndPopup\": Counter = " + std::to_string(n) +
                                    ", Rate = " + std::to_string(c.rate) + "."));
       if (n <= 0) {
-        EXPECT_TRUE(h.log().Contains("ADS: \"SceneAndPopup\": " + std::to_string(call) + " call is skipped (first " +
-                                     std::to_string(c.skip) + " calls are skipped)."));
+        EXPECT_TRUE(h.log().Contains("ADS: \"SceneAndPopup\": " + std::to_string(call) +
+                                     " call is skipped (first " + std::to_string(c.skip) +
+                                     " calls are skipped)."));
       }
-      if (h.log().Contains("Counter is multiple of " + std::to_string(c.rate) + ", so ADS is meant to be shown."))
+      if (h.log().Contains("Counter is multiple of " + std::to_string(c.rate) +
+                           ", so ADS is meant to be shown."))
         due.push_back(call);
     }
     EXPECT_EQ(due, c.due);

@@ -6,8 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "ads/AdmobController.h"
 #include "ads/AdvertisingSystem.h"
 #include "platform/core/Log.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Selectable.h"
 #include "tests/ads/AdsFixture.h"
 
 namespace tenring::test {
@@ -29,9 +32,10 @@ TEST(FacadeStores, TheStoreDecidesInterstitialsAndNativeAdverts) {
     bool nativeUnforced;
   };
   using P = AdEmpty::platformName;
-  for (const Case c : {Case{"", P::VIVO, Card::Interstitial, false}, Case{"VIVO", P::VIVO, Card::Interstitial, false},
-                       Case{"MI", P::MI, Card::Interstitial, true}, Case{"OPPO", P::OPPO, Card::Native, false},
-                       Case{"HUAWEI", P::VIVO, Card::Interstitial, false}}) {
+  for (const Case c :
+       {Case{"", P::VIVO, Card::Interstitial, false}, Case{"VIVO", P::VIVO, Card::Interstitial, false},
+        Case{"MI", P::MI, Card::Interstitial, true}, Case{"OPPO", P::OPPO, Card::Native, false},
+        Case{"HUAWEI", P::VIVO, Card::Interstitial, false}}) {
     SCOPED_TRACE(c.store);
     Facade t;
     t.Boot(c.store);
@@ -156,6 +160,32 @@ TEST(FacadeBridge, UnknownMethodsAndMissingObjectsAreSwallowedWithOneLine) {
   AdvertisingSystem::ADShowReward("Reward");
   t.facade()->ADShowChaPing();
   t.h.Step();
+}
+
+TEST(BannerStrip, TheSettingsControlsStayClearOfItIn16By9And4By3) {
+  for (const glm::ivec2 size : {glm::ivec2(1280, 720), glm::ivec2(1920, 1080), glm::ivec2(1024, 768)}) {
+    SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
+    Facade t;
+    t.Boot();
+    tr::ui::Screen::SetSize(size.x, size.y);
+    t.h.Step(4);  // the controller's start and its banner
+    AdmobController* ads = AdmobController::Instance();
+    ASSERT_TRUE(ads && ads->bannerView && ads->bannerView->strip());
+    auto* strip =
+        ads->bannerView->strip()->transform().Find("Strip")->object().GetComponent<tr::ui::RectTransform>();
+    const tr::ui::Rect band = strip->ScreenRect();
+    EXPECT_NEAR(band.width, size.x, 1.f) << "the strip runs the whole width";
+    int controls = 0;
+    for (tr::ui::Selectable* s : tr::FindAll<tr::ui::Selectable>(false)) {
+      if (s->object().scene() != t.h.engine().GetSceneByBuildIndex(AdsTest::SETTINGS_SCENE)) continue;
+      auto* rt = s->object().GetComponent<tr::ui::RectTransform>();
+      if (!rt) continue;
+      ++controls;
+      const tr::ui::Rect r = rt->ScreenRect();
+      EXPECT_TRUE(r.max().y <= band.min().y || r.min().y >= band.max().y) << s->object().name();
+    }
+    EXPECT_GT(controls, 5);
+  }
 }
 
 }  // namespace

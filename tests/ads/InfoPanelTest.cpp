@@ -24,7 +24,8 @@ TEST(InfoPanel, EachButtonShowsItsTextAndBackEmptiesIt) {
   info->ShowExtraInfoPanel();
   ASSERT_TRUE(info->extraInfoPanel->activeInHierarchy());
   std::set<std::string> texts;
-  for (const char* name : {AdsNames::BTN_PERMISSION_LIST, AdsNames::BTN_PERSONAL_INFO, AdsNames::BTN_INFO_LIST}) {
+  for (const char* name :
+       {AdsNames::BTN_PERMISSION_LIST, AdsNames::BTN_PERSONAL_INFO, AdsNames::BTN_INFO_LIST}) {
     SCOPED_TRACE(name);
     info->extraInfoPanel->transform().FindDeep(name)->object().GetComponent<tr::ui::Button>()->Press();
     EXPECT_FALSE(info->extraInfoPanel->activeSelf());

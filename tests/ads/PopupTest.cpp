@@ -141,10 +141,19 @@ TEST(PopupTimeScale, OnlyAVisiblePopupPausesAndEveryWayOutUnpauses) {
     VAdsPopup::Init(VAdsPopup::VIDEO_FOR_COINS, 50, 0, 0);
     ASSERT_EQ(tr::Time::timeScale(), 0.f);
     switch (exit) {
-      case Exit::Hide: popup->Hide(); break;
-      case Exit::Deactivate: popup->object().SetActive(false); break;
-      case Exit::DisableComponent: popup->SetEnabled(false); break;
-      case Exit::Destroy: tr::Destroy(&popup->object()); t.h.Step(); break;
+      case Exit::Hide:
+        popup->Hide();
+        break;
+      case Exit::Deactivate:
+        popup->object().SetActive(false);
+        break;
+      case Exit::DisableComponent:
+        popup->SetEnabled(false);
+        break;
+      case Exit::Destroy:
+        tr::Destroy(&popup->object());
+        t.h.Step();
+        break;
     }
     EXPECT_EQ(tr::Time::timeScale(), 1.f);
   }

@@ -106,8 +106,8 @@ TEST_F(Publisher, CardsOpenAndCloseAsTheirMethodsSay) {
   activity->Call("YinSiZhengCe");
   ASSERT_TRUE(publisher.IsShown(Card::Privacy));
   EXPECT_FALSE(Text(Card::Privacy, DesktopPublisher::CARD_BODY).empty());
-  for (const char* quiet : {"ADShowNative_IntervalTime", "ADShowNative_IntervalNumber", "ADShowQuit", "MoreExciting",
-                            "ADShowMobileType"})
+  for (const char* quiet : {"ADShowNative_IntervalTime", "ADShowNative_IntervalNumber", "ADShowQuit",
+                            "MoreExciting", "ADShowMobileType"})
     EXPECT_NO_THROW(activity->Call(quiet));
   EXPECT_TRUE(tr::Engine::Get().IsKeptAcrossLoads(publisher.CardObject(Card::Privacy)));
 }
@@ -130,9 +130,10 @@ TEST(PublisherConfigText, OnlyTheNamedModesAndStoresAreAccepted) {
     bool ok;
     R mode;
   };
-  for (const Case c : {Case{"", true, R::Watch}, Case{"watch", true, R::Watch}, Case{"instant", true, R::Instant},
-                       Case{"fail", true, R::Fail}, Case{"off", true, R::Off}, Case{"OFF", false, R::Watch},
-                       Case{"1", false, R::Watch}, Case{"instant ", false, R::Watch}}) {
+  for (const Case c :
+       {Case{"", true, R::Watch}, Case{"watch", true, R::Watch}, Case{"instant", true, R::Instant},
+        Case{"fail", true, R::Fail}, Case{"off", true, R::Off}, Case{"OFF", false, R::Watch},
+        Case{"1", false, R::Watch}, Case{"instant ", false, R::Watch}}) {
     SCOPED_TRACE(c.text);
     R mode = R::Watch;
     EXPECT_EQ(PublisherConfig::ParseRewards(c.text, mode), c.ok);
@@ -150,7 +151,8 @@ TEST(PublisherRefusing, OffShowsNothingAndRefusesEveryView) {
   DesktopPublisher publisher(cfg);
   Answers* answers = tr::CreateObject("AdEmpty")->AddComponent<Answers>();
   auto activity = AndroidBridge::StaticObject(cfg.playerClass, cfg.activityField);
-  for (const char* method : {"ADShowChaPing", "ADShowNative", "ADShowKaiPing", "ADShowBanner"}) activity->Call(method);
+  for (const char* method : {"ADShowChaPing", "ADShowNative", "ADShowKaiPing", "ADShowBanner"})
+    activity->Call(method);
   activity->Call("ADShowReward", "Reward");
   for (int card = 0; card < static_cast<int>(Card::COUNT); ++card)
     EXPECT_FALSE(publisher.IsShown(static_cast<Card>(card)));

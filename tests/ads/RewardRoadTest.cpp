@@ -131,7 +131,10 @@ TEST_F(RewardRoad, ANewOfferDropsThePendingOne) {
   // Another caller offers something else while the first video plays.
   bool secondConfirmed = false;
   VAdsPopup::Init(VAdsPopup::BUY_FOR_COINS, 0, 10, start);
-  VAdsPopup::eventOk().First().Subscribe([&](tr::rx::Unit) { secondConfirmed = true; }).AddTo(VAdsPopup::disPopup);
+  VAdsPopup::eventOk()
+      .First()
+      .Subscribe([&](tr::rx::Unit) { secondConfirmed = true; })
+      .AddTo(VAdsPopup::disPopup);
   Press(&popup()->buttonNo->object());
   WatchToTheEnd();
   h.Step();
