@@ -49,9 +49,15 @@ void BM_ShowCard(benchmark::State& state) {
   tenring::AdEmpty* facade = tenring::AdEmpty::Instance();
   for (auto _ : state) {
     switch (card) {
-      case Card::Reward: facade->ADShowReward("Reward"); break;
-      case Card::Interstitial: facade->ADShowChaPing(); break;
-      default: facade->ADShowNative(true); break;
+      case Card::Reward:
+        facade->ADShowReward("Reward");
+        break;
+      case Card::Interstitial:
+        facade->ADShowChaPing();
+        break;
+      default:
+        facade->ADShowNative(true);
+        break;
     }
     state.PauseTiming();
     s.publisher.CloseCard(card);

@@ -1,10 +1,20 @@
 #include "platform/bridge/Messages.h"
 
+#include <algorithm>
+#include <iterator>
+#include <thread>
+
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
 
 namespace tr::bridge {
 
+namespace {
+std::thread::id mainThread = std::this_thread::get_id();
+}  // namespace
+
 Messages::Messages() {
+  mainThread = std::this_thread::get_id();
   Engine::Get().AddSystem(this);
 }
 
@@ -23,8 +33,10 @@ std::vector<Messages::Message>& Messages::Queue() {
 }
 
 void Messages::Send(std::string objectName, std::string method, std::string text) {
+  // Off the main thread the frame is not ours to read: such a message goes at the next frame's start.
+  const std::int64_t frame = std::this_thread::get_id() == mainThread ? Time::frameCount() : 0;
   std::lock_guard guard(Lock());
-  Queue().push_back({std::move(objectName), std::move(method), std::move(text)});
+  Queue().push_back({std::move(objectName), std::move(method), std::move(text), frame});
 }
 
 size_t Messages::Pending() {
@@ -41,7 +53,11 @@ void Messages::DispatchInput() {
   std::vector<Message> due;
   {
     std::lock_guard guard(Lock());
-    due.swap(Queue());
+    auto& queue = Queue();
+    const auto sentEarlier = std::find_if(queue.begin(), queue.end(),
+                                          [](const Message& m) { return m.frame >= Time::frameCount(); });
+    due.assign(std::make_move_iterator(queue.begin()), std::make_move_iterator(sentEarlier));
+    queue.erase(queue.begin(), sentEarlier);
   }
   // A receiver may send again: that message waits for the next frame.
   for (const Message& m : due) Deliver(m.objectName, m.method, m.text);

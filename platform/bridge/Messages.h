@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -17,8 +18,9 @@ class MessageReceiver {
 };
 
 // Text messages to a named object's method. Send may be called from any thread; the messages are
-// delivered on the main thread at the start of the next frame, in the order sent, to the first
-// active object of that name. One instance takes part in the frame while it lives.
+// delivered on the main thread at the start of the next frame (never the frame they were sent in,
+// whichever system sent them), in the order sent, to the first active object of that name. One
+// instance takes part in the frame while it lives.
 class Messages : public EngineSystem {
  public:
   Messages();
@@ -38,6 +40,7 @@ class Messages : public EngineSystem {
  private:
   struct Message {
     std::string objectName, method, text;
+    std::int64_t frame = 0;  // the frame it was sent in
   };
   static std::mutex& Lock();
   static std::vector<Message>& Queue();

@@ -98,6 +98,17 @@ TEST(AdmobRequests, TheBannerIsAStripAtTheBottomAndRequestsCarryTheTestDevices) 
   EXPECT_FALSE(strip->activeSelf());
 }
 
+TEST(AdmobRequests, AMissingHouseBannerIsAFailedLoad) {
+  GameHarness h;
+  const std::string kept = mobileads::BannerView::HOUSE_BANNER;
+  mobileads::BannerView::HOUSE_BANNER = "templates/ads/no_such_banner.json";
+  AdmobController* ads = StartController(h, {});
+  mobileads::BannerView::HOUSE_BANNER = kept;
+  EXPECT_TRUE(h.log().Contains("ADS: Banner LoadAd FAILED. No fill"));
+  EXPECT_FALSE(h.log().Contains("ADS: Banner LoadAd SUCCESS."));
+  EXPECT_EQ(ads->bannerView->strip(), nullptr);
+}
+
 TEST(AdmobRequests, AClosedInterstitialIsReplacedByAFreshOne) {
   GameHarness h;
   AdmobController* ads = StartController(h, {});

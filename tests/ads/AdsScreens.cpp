@@ -90,7 +90,8 @@ int main(int argc, char** argv) {
          info->CloseExtraInfoPanel();
        }},
       {"card_reward", [&](auto&) { facade->ADShowReward("Reward"); }, close(Card::Reward)},
-      {"card_interstitial", [&](auto&) { tenring::AdEmpty::ADShowChaPing_Static(); }, close(Card::Interstitial)},
+      {"card_interstitial", [&](auto&) { tenring::AdEmpty::ADShowChaPing_Static(); },
+       close(Card::Interstitial)},
       {"card_native", [&](auto&) { facade->ADShowNative(true); }, close(Card::Native)},
       {"card_splash", [&](auto&) { facade->ADShowKaiPing(); }, close(Card::Splash)},
       {"card_banner", [&](auto&) { facade->ADShowBanner(); }, close(Card::Banner)},
@@ -100,7 +101,8 @@ int main(int argc, char** argv) {
     s.show(publisher);
     h.Step(40);
     const std::string path = out + "/" + s.name + ".png";
-    if (!tr::Image::SavePng(path, gl.ReadPixels(), error)) return std::fprintf(stderr, "%s\n", error.c_str()), 1;
+    if (!tr::Image::SavePng(path, gl.ReadPixels(), error))
+      return std::fprintf(stderr, "%s\n", error.c_str()), 1;
     std::printf("%s\n", path.c_str());
     s.hide(publisher);
     h.Step(2);

@@ -125,6 +125,22 @@ TEST(FacadeDialogs, TheLoopDialogComesWithANativeAdvertAndItsYesWatchesForNothin
   EXPECT_TRUE(t.publisher->IsShown(Card::Interstitial));
 }
 
+TEST(FacadeDialogs, ARewardForACallerThatWentAwayIsDropped) {
+  Facade t;
+  t.Boot();
+  int granted = 0;
+  tr::Object* caller = tr::CreateObject("Caller");
+  auto* owner = caller->AddComponent<tr::Component>();
+  t.facade()->ShowRewardPanel(
+      "", [&] { ++granted; }, owner);
+  tr::Destroy(caller);
+  t.WatchToTheEnd();
+  t.h.Step();
+  EXPECT_EQ(granted, 0);
+  EXPECT_FALSE(t.facade()->RewardPending());
+  EXPECT_EQ(tr::Time::timeScale(), 1.f);
+}
+
 TEST(FacadeDialogs, InputShowsAPanelForTwoSecondsOfRealTime) {
   Facade t;
   t.Boot();

@@ -123,6 +123,29 @@ TEST_F(Publisher, UnknownNamesRaiseTheBridgeErrorWithOneLine) {
   EXPECT_EQ(AndroidBridge::StaticString(publisher.config().activityClass, "platformName"), "OPPO");
 }
 
+// Sends from its input phase, ahead of the message queue's own.
+struct EarlySender : tr::EngineSystem {
+  bool send = false;
+  EarlySender() { tr::Engine::Get().AddSystem(this); }
+  ~EarlySender() override { tr::Engine::Get().RemoveSystem(this); }
+  void DispatchInput() override {
+    if (send) Messages::Send("AdEmpty", "ReceiveRewardFromAndroid", "Reward");
+    send = false;
+  }
+};
+
+TEST(BridgeMessages, AMessageIsNeverDeliveredInTheFrameItWasSent) {
+  GameHarness h;
+  EarlySender sender;
+  Messages messages;
+  Answers* answers = tr::CreateObject("AdEmpty")->AddComponent<Answers>();
+  sender.send = true;
+  h.Step();
+  EXPECT_TRUE(answers->got.empty());
+  h.Step();
+  EXPECT_EQ(answers->got, std::vector<std::string>{"Reward"});
+}
+
 TEST(PublisherConfigText, OnlyTheNamedModesAndStoresAreAccepted) {
   using R = PublisherConfig::Rewards;
   struct Case {

@@ -234,7 +234,9 @@ def cards():
 
 
 def strip(caption):
-    return obj("Strip", [rect([0, 0], [1, 0], [0.5, 0], [0, 0], [0, BANNER_HEIGHT]), image([0.96, 0.78, 0.25, 1])],
+    # It takes no touches: a screen that has not yet moved its controls up loses none of them.
+    return obj("Strip", [rect([0, 0], [1, 0], [0.5, 0], [0, 0], [0, BANNER_HEIGHT]),
+                         image([0.96, 0.78, 0.25, 1], raycastTarget=False)],
                [label("Label", "<color=#1A1A1A>" + caption + "</color>", 36, stretch())])
 
 
