@@ -146,7 +146,7 @@ Object* DesktopPublisher::Open(Card card) {
     canvas->SetSortingOrder(CARD_SORTING_ORDER + static_cast<int>(card));
   if (Transform* close = o->transform().Find(CARD_CLOSE))
     if (auto* button = close->object().GetComponent<ui::Button>())
-      button->onClick.Connect([this, card] { CloseCard(card); });
+      closeClicks[Index(card)] = button->onClick.Connect([this, card] { CloseCard(card); });
   cards[Index(card)] = o->Self();
   shownFor[Index(card)] = 0;
   return o;

@@ -8,6 +8,7 @@
 
 #include "platform/bridge/AndroidBridge.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Event.h"
 #include "platform/core/Ref.h"
 
 namespace tr::bridge {
@@ -89,8 +90,9 @@ class DesktopPublisher : public AndroidBridge, public EngineSystem {
   PublisherConfig cfg;
   std::shared_ptr<Activity> activity;
   std::array<Ref<Object>, static_cast<size_t>(Card::COUNT)> cards;
-  std::array<double, static_cast<size_t>(Card::COUNT)> shownFor{};  // real seconds open
-  bool rewardPending = false;                                       // a rewarded view waits for its answer
+  std::array<Event<>::ScopedConnection, static_cast<size_t>(Card::COUNT)> closeClicks;  // end with us
+  std::array<double, static_cast<size_t>(Card::COUNT)> shownFor{};                      // real seconds open
+  bool rewardPending = false;  // a rewarded view waits for its answer
   std::vector<std::string> callLog;
 };
 
