@@ -117,7 +117,8 @@ void AdEmpty::ADShowChaPing_Static() {
 
 void AdEmpty::ADShowReward(const std::string& award) {
   AdTag = true;
-  AdvertisingSystem::ADShowReward(award);
+  // No SDK to answer: the view has failed, and a game paused for it must wake.
+  if (!AdvertisingSystem::ADShowReward(award)) ReceiveRewardFromAndroid("fail: no advert SDK");
 }
 
 void AdEmpty::ADShowNative(bool apply) {

@@ -6,7 +6,7 @@
 
 namespace tenring {
 
-void AdvertisingSystem::CallActivity(const std::string& method, const std::optional<std::string>& arg) {
+bool AdvertisingSystem::CallActivity(const std::string& method, const std::optional<std::string>& arg) {
   try {
     auto activity =
         tr::bridge::AndroidBridge::StaticObject(AdsNames::PLAYER_CLASS, AdsNames::CURRENT_ACTIVITY);
@@ -14,8 +14,10 @@ void AdvertisingSystem::CallActivity(const std::string& method, const std::optio
       activity->Call(method, *arg);
     else
       activity->Call(method);
+    return true;
   } catch (...) {
     // As on a phone without the SDK: the game goes on as if the call had been made.
+    return false;
   }
 }
 
@@ -27,9 +29,9 @@ void AdvertisingSystem::ADShowBanner() {
   tr::LogInfo("ADShowBanner");
   CallActivity("ADShowBanner");
 }
-void AdvertisingSystem::ADShowReward(const std::string& award) {
+bool AdvertisingSystem::ADShowReward(const std::string& award) {
   tr::LogInfo("ADShowReward:" + award);
-  CallActivity("ADShowReward", award);
+  return CallActivity("ADShowReward", award);
 }
 void AdvertisingSystem::ADShowNative() {
   tr::LogInfo("ADShowNative");

@@ -11,7 +11,8 @@ class AdvertisingSystem {
  public:
   static void ADShowKaiPing();
   static void ADShowBanner();
-  static void ADShowReward(const std::string& award);
+  // Whether the activity took the call: a view that never started gets no answer from it.
+  static bool ADShowReward(const std::string& award);
   static void ADShowNative();
   static void ADShowNative_IntervalTime();
   static void ADShowNative_IntervalNumber();
@@ -21,8 +22,8 @@ class AdvertisingSystem {
   static void ADShowMobileType();
   static void YinSiZhengCe();
 
-  // A method of the activity, with no argument or one string; failures swallowed.
-  static void CallActivity(const std::string& method, const std::optional<std::string>& arg = std::nullopt);
+  // A method of the activity, with no argument or one string; failures swallowed (false).
+  static bool CallActivity(const std::string& method, const std::optional<std::string>& arg = std::nullopt);
 };
 
 }  // namespace tenring

@@ -171,10 +171,15 @@ TEST(FacadeBridge, UnknownMethodsAndMissingObjectsAreSwallowedWithOneLine) {
   t.h.Step();
   EXPECT_TRUE(t.facade()->AdTag);
 
-  // Without any Java side every call is a silent no-op, as on a phone without the SDK.
+  // Without any Java side every call is a silent no-op, as on a phone without the SDK, and a view
+  // that could not start wakes the game it paused.
   t.publisher.reset();
-  AdvertisingSystem::ADShowReward("Reward");
   t.facade()->ADShowChaPing();
+  int granted = 0;
+  t.facade()->ShowRewardPanel("Watch?", [&] { ++granted; });
+  AdsTest::Press(t.facade()->RewardDialog(), AdsNames::BUTTON_YES);
+  EXPECT_EQ(tr::Time::timeScale(), 1.f);
+  EXPECT_EQ(granted, 0);
   t.h.Step();
 }
 
