@@ -1,5 +1,6 @@
 #include "platform/bridge/DesktopPublisher.h"
 
+#include <cctype>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -23,7 +24,8 @@ size_t Index(DesktopPublisher::Card card) {
   return static_cast<size_t>(card);
 }
 
-// The policy page as plain text: the cached document's text with its markup dropped.
+// The policy page as the card shows it: the cached document's text (a PolicyTextCache data asset,
+// or a bare page) in plain lines.
 std::string PolicyText(const std::string& path) {
   auto text = Assets::ReadText(path);
   if (!text) return "No copy of the privacy policy is stored on this machine yet.";
@@ -33,19 +35,80 @@ std::string PolicyText(const std::string& path) {
     if (fields.contains("textData") && fields["textData"].is_string())
       raw = fields["textData"].get<std::string>();
   }
-  std::string plain;
-  bool inTag = false;
-  for (char ch : raw) {
-    if (ch == '<') inTag = true;
-    if (!inTag) plain += ch;
-    if (ch == '>') inTag = false;
-  }
+  std::string plain = DesktopPublisher::PlainText(raw);
   constexpr size_t LONGEST = 4000;  // a card, not a reader: the consent window shows the whole page
   if (plain.size() > LONGEST) plain = plain.substr(0, LONGEST) + " …";
   return plain;
 }
 
 }  // namespace
+
+std::string DesktopPublisher::PlainText(std::string_view html) {
+  static const std::map<std::string_view, std::string_view> entities{
+      {"amp", "&"}, {"lt", "<"}, {"gt", ">"}, {"quot", "\""}, {"#39", "'"}, {"apos", "'"}, {"nbsp", " "}};
+  std::string out;
+  size_t i = 0;
+  const auto lower = [](std::string_view v) {
+    std::string l(v);
+    for (char& ch : l) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return l;
+  };
+  while (i < html.size()) {
+    const char ch = html[i];
+    if (ch == '<') {
+      const size_t close = html.find('>', i);
+      if (close == std::string_view::npos) break;
+      const std::string tag = lower(html.substr(i + 1, close - i - 1));
+      const std::string name = tag.substr(0, tag.find_first_of(" \t\n/", tag[0] == '/' ? 1 : 0));
+      i = close + 1;
+      // What is not text: skip to the element's end.
+      if (name == "style" || name == "head" || name == "script" || name == "title") {
+        const size_t end = lower(html.substr(i)).find("</" + name);
+        i = end == std::string::npos ? html.size() : html.find('>', i + end) + 1;
+        continue;
+      }
+      if (name == "li") out += "\n• ";
+      if (name == "br" || name == "/p" || name == "/h1" || name == "/h2" || name == "/h3" || name == "/div" ||
+          name == "/ul")
+        out += "\n";
+      continue;
+    }
+    if (ch == '&') {
+      const size_t semi = html.find(';', i);
+      if (semi != std::string_view::npos && semi - i <= 6) {
+        auto it = entities.find(html.substr(i + 1, semi - i - 1));
+        if (it != entities.end()) {
+          out += it->second;
+          i = semi + 1;
+          continue;
+        }
+      }
+    }
+    // Runs of white space read as one space, as a browser shows them.
+    if (std::isspace(static_cast<unsigned char>(ch))) {
+      if (!out.empty() && out.back() != ' ' && out.back() != '\n') out += ' ';
+    } else {
+      out += ch;
+    }
+    ++i;
+  }
+  // No blank runs longer than one empty line, and none at the ends.
+  std::string tidy;
+  int newlines = 0;
+  for (char ch : out) {
+    if (ch == '\n') {
+      while (!tidy.empty() && tidy.back() == ' ') tidy.pop_back();
+      if (++newlines > 2 || tidy.empty()) continue;
+    } else if (ch == ' ' && (tidy.empty() || tidy.back() == '\n')) {
+      continue;
+    } else {
+      newlines = 0;
+    }
+    tidy += ch;
+  }
+  while (!tidy.empty() && (tidy.back() == '\n' || tidy.back() == ' ')) tidy.pop_back();
+  return tidy;
+}
 
 bool PublisherConfig::ParseRewards(std::string_view text, Rewards& out) {
   static const std::map<std::string_view, Rewards> names{{"", Rewards::Watch},
@@ -189,7 +252,7 @@ void DesktopPublisher::Answer(const std::string& text) {
 void DesktopPublisher::SetText(Card card, const char* child, const std::string& text) {
   Object* o = Open(card);
   if (!o) return;
-  if (Transform* t = o->transform().Find(child))
+  if (Transform* t = o->transform().FindDeep(child))
     if (auto* label = t->object().GetComponent<ui::Text>()) label->text = text;
 }
 

@@ -30,7 +30,7 @@ struct PublisherConfig {
   std::string playerClass = "com.tenring.player.TenringPlayer";
   std::string activityField = "currentActivity";
   std::string activityClass = "com.tenring.game.MainActivity";
-  std::string policyTextPath = "policy/PolicyTextCache.txt";  // what the privacy page shows
+  std::string policyTextPath = "data/PolicyTextCache.json";  // what the privacy page shows
 
   // "instant", "fail", "off" (and "" or "watch" for the default); false for anything else.
   static bool ParseRewards(std::string_view text, Rewards& out);
@@ -76,6 +76,10 @@ class DesktopPublisher : public AndroidBridge, public EngineSystem {
   void CloseCard(Card card);
 
   void DispatchInput() override;
+
+  // A page's text without its markup: paragraphs and breaks as new lines, list items as bullets,
+  // the common character references decoded, head, style and script left out.
+  static std::string PlainText(std::string_view html);
 
  private:
   class Activity;

@@ -1,5 +1,6 @@
 // Renders the adverts' popup, dialogs, info panels and cards over the settings scene into PNGs,
-// to look at: ads_screens OUTDIR [WxH]. Run under Xvfb (it needs a GL context, not a display).
+// to look at: ads_screens OUTDIR [WxH] [POLICY]. Run under Xvfb (it needs a GL context, not a
+// display). POLICY is the stored policy page the privacy card shows.
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -43,7 +44,7 @@ void HidePopup(tr::bridge::DesktopPublisher&) {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: ads_screens OUTDIR [WxH]\n");
+    std::fprintf(stderr, "usage: ads_screens OUTDIR [WxH] [POLICY]\n");
     return 2;
   }
   const std::string out = argv[1];
@@ -54,7 +55,7 @@ int main(int argc, char** argv) {
   tr::ui::EventSystem events;
   tr::bridge::Messages messages;
   tr::bridge::PublisherConfig cfg;
-  cfg.policyTextPath = "隐私政策清单文本/个人信息收集.txt";  // any stored text shows how the page reads
+  if (argc > 3) cfg.policyTextPath = argv[3];
   tr::bridge::DesktopPublisher publisher(cfg);
   tr::WindowConfig wc;
   wc.size = size;

@@ -38,7 +38,7 @@ class Publisher : public ::testing::Test {
     return AndroidBridge::StaticObject(publisher.config().playerClass, publisher.config().activityField);
   }
   std::string Text(Card card, const char* child) {
-    tr::Transform* t = publisher.CardObject(card)->transform().Find(child);
+    tr::Transform* t = publisher.CardObject(card)->transform().FindDeep(child);
     return t ? t->object().GetComponent<tr::ui::Text>()->text : "?";
   }
 
@@ -144,6 +144,26 @@ TEST(BridgeMessages, AMessageIsNeverDeliveredInTheFrameItWasSent) {
   EXPECT_TRUE(answers->got.empty());
   h.Step();
   EXPECT_EQ(answers->got, std::vector<std::string>{"Reward"});
+}
+
+TEST(PublisherPrivacyPage, ThePageReadsAsPlainLines) {
+  struct Case {
+    const char* html;
+    const char* text;
+  };
+  for (const Case c : {
+           Case{"<html><head><title>T</title><style>.c1{font-weight:700}</style></head>"
+                "<body><h1>Policy</h1><p>We &amp; you</p><ul><li>one</li><li>two</li></ul></body></html>",
+                "Policy\nWe & you\n\n• one\n• two"},
+           Case{"<p>a\n   b</p>\n\n\n<p>c</p>", "a b\nc"},
+           Case{"<P CLASS=\"x\">Upper &lt;case&gt;</P><br/>end", "Upper <case>\n\nend"},
+           Case{"<p>unclosed <b", "unclosed"},
+           Case{"<style>never closed", ""},
+           Case{"&unknown; &amp", "&unknown; &amp"},
+       }) {
+    SCOPED_TRACE(c.html);
+    EXPECT_EQ(DesktopPublisher::PlainText(c.html), c.text);
+  }
 }
 
 TEST(PublisherConfigText, OnlyTheNamedModesAndStoresAreAccepted) {

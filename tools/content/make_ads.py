@@ -205,8 +205,9 @@ def cards():
             obj("Background", [stretch(), image(CARD)]),
             label("Title", "<b>The advert SDK's privacy page</b>", 52, rect([0, 1], [1, 1], [0.5, 1], [0, -40],
                                                                              [-300, 80])),
-            label("Body", "", 30, rect([0, 0], [1, 1], [0.5, 0.5], [0, -10], [-240, -300]), "#D8DCE6",
-                  "UpperLeft"),
+            # A long page is cut at the frame's edge, clear of the footer.
+            obj("Page", [rect([0, 0], [1, 1], [0.5, 0.5], [0, 20], [-240, -380]), comp("RectMask2D")], [
+                label("Body", "", 28, stretch(), "#D8DCE6", "UpperLeft")]),
             label("StandIn", "The stored copy of the game's privacy policy. " + STAND_IN, 28,
                   rect([0.5, 0], [0.5, 0], [0.5, 0], [0, BANNER_HEIGHT + 20], [1400, 60]), "#8E96A8"),
             close_button(),
