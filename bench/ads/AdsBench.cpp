@@ -1,6 +1,6 @@
 // Main-thread cost of showing the offer popup and the publisher's cards on the settings scene: at
-// most 1 ms each. Each iteration shows one and hides it again; the frame that draws it is not
-// counted (headless).
+// most 1 ms each. Each iteration shows one, lays it out and builds its draw list (text included)
+// as the frame that first draws it does, and hides it again untimed. GL submission is not counted.
 #include <benchmark/benchmark.h>
 
 #include "ads/AdEmpty.h"
@@ -8,12 +8,23 @@
 #include "ads/VAdsPopup.h"
 #include "platform/bridge/DesktopPublisher.h"
 #include "platform/bridge/Messages.h"
+#include "platform/render/UIDrawList.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "tests/support/GameHarness.h"
 
 namespace {
 
 using Card = tr::bridge::DesktopPublisher::Card;
+
+// What drawing the object's canvas costs the main thread in the frame it first appears.
+void Draw(tr::Object* o) {
+  auto* canvas = o ? o->GetComponent<tr::ui::Canvas>() : nullptr;
+  if (!canvas) return;
+  tr::UIDrawList list;
+  canvas->BuildDrawList(list, {1280.f, 720.f});
+  benchmark::DoNotOptimize(list);
+}
 
 struct SettingsWithAds {
   tenring::test::GameHarness h;
@@ -33,7 +44,8 @@ void BM_ShowOfferPopup(benchmark::State& state) {
   for (auto* p : tenring::VAdsPopup::Loaded())
     if (p->isScene) popup = p;
   for (auto _ : state) {
-    tenring::VAdsPopup::Init(tenring::VAdsPopup::SHORT_OF_COINS, 100, 150, 30);
+    tenring::VAdsPopup::Init(tenring::VAdsPopup::SHORT_OF_COINS, 100, 150, state.iterations() % 100);
+    Draw(&popup->object());
     state.PauseTiming();
     popup->Hide();
     state.ResumeTiming();
