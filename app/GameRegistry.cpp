@@ -10,6 +10,7 @@
 #include "platform/ui/UiComponents.h"
 #include "progress/ProgressComponents.h"
 #include "range/RangeComponents.h"
+#include "shell/ShellComponents.h"
 #include "ui/UiAnimationComponents.h"
 #include "weapon/WeaponComponents.h"
 
@@ -25,6 +26,7 @@ void RegisterGameComponents() {
   RegisterProgressComponents();
   RegisterRangeComponents();
   RegisterAdsComponents();
+  RegisterShellComponents();
   RegisterWeaponComponents();
   tr::ComponentRegistry::Register<CoinsForVideo>("CoinsForVideo");
 }

@@ -23,6 +23,7 @@
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/input/SdlInput.h"
+#include "platform/net/HttpRequest.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/GLRenderer.h"
 #include "platform/render/Renderer.h"
@@ -32,6 +33,7 @@
 #include "platform/ui/EventSystem.h"
 #include "progress/GameBase.h"
 #include "progress/VPreferences.h"
+#include "shell/PolicyManager.h"
 
 namespace {
 
@@ -51,6 +53,7 @@ struct Options {
   int weapon = 0;
   std::string exportSave;
   std::string importSave;
+  std::string policyUrl;
   std::string store;  // the publisher stand-in's "platformName"
   bool log = false;
 };
@@ -120,6 +123,15 @@ int main(int argc, char** argv) {
   cli.add_option("--import-save", opt.importSave,
                  "Check this JSON save file and write it into the data directory's store, then quit")
       ->excludes(exportFlag);
+  // The consent screen's page, for tests and for anyone who hosts the pages elsewhere.
+  cli.add_option("--policy-url", opt.policyUrl,
+                 "Load the privacy policy page from this http:// or https:// address")
+      ->check(CLI::Validator(
+          [](std::string& url) {
+            return tr::net::HttpRequest::IsAllowedUrl(url) ? std::string()
+                                                           : "expects an http:// or https:// address";
+          },
+          "URL"));
   cli.add_option("--store", opt.store,
                  "The app store the advert publisher reports: MI, VIVO or OPPO (default: none)")
       ->check(CLI::IsMember({"MI", "VIVO", "OPPO"}));
@@ -137,6 +149,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "tenring: error: %s\n\n%s", e.what(), cli.help().c_str());
     return 2;
   }
+
+  tenring::PolicyManager::urlOverride = opt.policyUrl;
 
   // Adverts: what the desktop publisher answers, and whether the log outlives the facade's start.
   tr::bridge::PublisherConfig publisherConfig;

@@ -1,5 +1,5 @@
-// Frames of a range-like scene at 1280x720: 200 meshes, 8 lights, 50 UI quads, 500 characters of
-// text, a weapon camera.
+// Frames of a range-like scene at 1280x720: 200 meshes, 8 lights (the directional one casts the
+// shadows), 50 UI quads, 500 characters of text, a weapon camera.
 // TENRING_BENCH_PNG=path saves the last frame. Needs a GL context (a display, Xvfb, or Mesa's surfaceless
 // EGL); skipped without one.
 #include <benchmark/benchmark.h>
@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/render/TimeFrames.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/render/GLRenderer.h"
@@ -80,14 +81,8 @@ void BM_RangeFrame(benchmark::State& state) {
   tr::Log::SetStderr(false);
   tr::Engine engine;
   std::string error;
-  tr::WindowConfig wc;
-  wc.hidden = true;
-  wc.vsync = false;
-  auto window = tr::Window::Open(wc, error);
-  if (!window) {
-    state.SkipWithError(("no GL context: " + error).c_str());
-    return;
-  }
+  auto window = tr::bench::OpenWindow(state);
+  if (!window) return;
   {
     tr::GLRenderer renderer(*window, glm::ivec2(1280, 720));
     if (!renderer.Init(error)) {
@@ -156,18 +151,7 @@ void BM_RangeFrame(benchmark::State& state) {
     tr::UIDrawSource::Register(&text);
 
     engine.StepFrames(3);
-    glFinish();
-    for (auto _ : state) {
-      engine.Step();
-      glFinish();  // count the driver's work, not just queuing it
-    }
-    if (const char* png = std::getenv("TENRING_BENCH_PNG"))
-      tr::Image::SavePng(png, renderer.ReadPixels(), error);
-    state.counters["fps"] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["meshes"] = renderer.stats().meshesDrawn;
-    state.counters["calls"] = renderer.stats().meshDrawCalls;
-    state.counters["ui"] = renderer.stats().uiCommands;
+    tr::bench::TimeFrames(state, engine, renderer);
     tr::UIDrawSource::Unregister(&text);
     tr::UIDrawSource::Unregister(&hud);
   }

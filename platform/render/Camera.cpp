@@ -39,7 +39,14 @@ std::vector<Camera*> Camera::DrawOrder() {
 }
 
 float Camera::aspect() const {
-  return Screen::aspect();
+  if (!targetTexture) return Screen::aspect();
+  const glm::vec2 size = pixelSize();
+  return size.x / size.y;
+}
+
+glm::vec2 Camera::pixelSize() const {
+  if (!targetTexture) return Screen::size();
+  return glm::max(glm::vec2(targetTexture->width(), targetTexture->height()), glm::vec2(1.f));
 }
 
 glm::mat4 Camera::projectionMatrix() const {
@@ -83,11 +90,11 @@ glm::vec3 Camera::ViewportToWorldPoint(const glm::vec3& viewport) const {
 
 glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
   const glm::vec3 v = WorldToViewportPoint(world);
-  return glm::vec3(glm::vec2(v) * Screen::size(), v.z);
+  return glm::vec3(glm::vec2(v) * pixelSize(), v.z);
 }
 
 glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& screen) const {
-  return ViewportToWorldPoint(glm::vec3(glm::vec2(screen) / Screen::size(), screen.z));
+  return ViewportToWorldPoint(glm::vec3(glm::vec2(screen) / pixelSize(), screen.z));
 }
 
 Ray Camera::ScreenPointToRay(const glm::vec2& screen) const {

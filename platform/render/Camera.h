@@ -1,10 +1,12 @@
 #pragma once
+#include <memory>
 #include <vector>
 
 #include <glm/glm.hpp>
 
 #include "platform/core/Component.h"
 #include "platform/render/Ray.h"
+#include "platform/render/Texture.h"
 
 namespace tr {
 
@@ -15,6 +17,9 @@ enum class CameraClearFlags { Skybox, SolidColor, Depth, Nothing };
 // camera draws the weapon over the range this way.
 // Screen points are pixels of the Screen, origin bottom left, z the distance along the camera's
 // forward axis in world units. Left-handed: the camera looks along its +Z.
+// With a targetTexture (Texture::RenderTarget) it draws into that texture, at its size, before
+// the screen's cameras, and not on screen; the texture can then be drawn like any other (a
+// scope's picture, an offscreen snapshot). Screen points of such a camera are its texture's pixels.
 class Camera : public Component {
  public:
   float fieldOfView = 60.f;  // vertical, degrees
@@ -25,7 +30,8 @@ class Camera : public Component {
   Color backgroundColor{0.19f, 0.30f, 0.47f, 1.f};
   int cullingMask = -1;  // every layer
   bool orthographic = false;
-  float orthographicSize = 5.f;  // half the view's height, world units
+  float orthographicSize = 5.f;            // half the view's height, world units
+  std::shared_ptr<Texture> targetTexture;  // set in code
 
   void Fields(FieldVisitor& f) override {
     f("fieldOfView", fieldOfView);
@@ -49,7 +55,8 @@ class Camera : public Component {
   static std::vector<Camera*> DrawOrder();
 
   bool SeesLayer(int layer) const { return layer >= 0 && layer < 32 && (cullingMask & (1 << layer)) != 0; }
-  float aspect() const;  // of the Screen
+  float aspect() const;         // of the target texture, else of the Screen
+  glm::vec2 pixelSize() const;  // the same target's size in pixels
   glm::mat4 projectionMatrix() const;
   glm::mat4 worldToCameraMatrix() const;  // ignores the camera's scale
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/core/Log.h"
@@ -35,7 +36,16 @@ void GLRenderer::Release() {
   particles.Release();
   litVariants.clear();
   sprite.Release();
+  depthOnly.Release();
   if (framebuffer) glDeleteFramebuffers(1, &framebuffer);
+  if (targetFramebuffer) glDeleteFramebuffers(1, &targetFramebuffer);
+  if (targetDepth) glDeleteRenderbuffers(1, &targetDepth);
+  if (shadowFramebuffer) glDeleteFramebuffers(1, &shadowFramebuffer);
+  if (shadowTexture) glDeleteTextures(1, &shadowTexture);
+  targetFramebuffer = targetDepth = shadowFramebuffer = shadowTexture = 0;
+  shadowDrawn = false;
+  drawnCasters.clear();
+  targetDepthSize = glm::ivec2(0);
   if (colorBuffer) glDeleteRenderbuffers(1, &colorBuffer);
   if (depthBuffer) glDeleteRenderbuffers(1, &depthBuffer);
   if (instanceBuffer) glDeleteBuffers(1, &instanceBuffer);
@@ -47,6 +57,7 @@ bool GLRenderer::Init(std::string& error) {
   // The plainest variant is built now: if it builds, the others' code does too.
   if (!BuildLit({false, false, true}, {0, 0, 0}, error)) return false;
   if (!sprite.Build("sprite", glsl::SPRITE_VERTEX, glsl::SPRITE_FRAGMENT, error)) return false;
+  if (!depthOnly.Build("depth", glsl::DEPTH_VERTEX, glsl::DEPTH_FRAGMENT, error)) return false;
   ui.Init(sprite);
   particles.Init(sprite);
   glGenBuffers(1, &instanceBuffer);
@@ -99,14 +110,32 @@ void GLRenderer::Render() {
   glDepthMask(GL_TRUE);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 
-  const auto cameras = Camera::DrawOrder();
+  auto cameras = Camera::DrawOrder();
+  // Cameras that draw into textures go first, so that the screen's cameras can show them.
+  const auto toScreen = std::stable_partition(cameras.begin(), cameras.end(),
+                                              [](const Camera* c) { return c->targetTexture != nullptr; });
+  // The shadow map follows the first screen camera's view; that camera's queue serves both.
+  shadow.light = nullptr;
+  const bool viewerBuilt = toScreen != cameras.end();
+  if (viewerBuilt) {
+    queue.Build(**toScreen);
+    DrawShadowMap(**toScreen, queue.opaque);
+  }
+  const bool anyTarget = toScreen != cameras.begin();
+  for (auto c = cameras.begin(); c != toScreen; ++c) {
+    const glm::ivec2 targetSize = BindTarget(**c);
+    if (targetSize.x > 0) DrawCamera(**c, targetSize);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  glViewport(0, 0, size.x, size.y);
   // With no camera the view is black, so the UI still has a defined backdrop.
-  if (cameras.empty() || (cameras.front()->clearFlags != CameraClearFlags::Skybox &&
-                          cameras.front()->clearFlags != CameraClearFlags::SolidColor)) {
+  if (!viewerBuilt || ((*toScreen)->clearFlags != CameraClearFlags::Skybox &&
+                       (*toScreen)->clearFlags != CameraClearFlags::SolidColor)) {
     glClearColor(0.f, 0.f, 0.f, 1.f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
-  for (Camera* camera : cameras) DrawCamera(*camera, size);
+  // The target cameras' queues took the viewer's place.
+  for (auto c = toScreen; c != cameras.end(); ++c) DrawCamera(**c, size, c == toScreen && !anyTarget);
 
   ui.Draw(size, textures);
   frameStats.uiCommands = ui.commandsDrawn();
@@ -117,6 +146,7 @@ void GLRenderer::Render() {
 
 void GLRenderer::PrepareLights(const RenderQueue& q) {
   viewLights.clear();
+  shadow.index = -1;
   for (const Light* l : q.lights) {
     const float range = std::max(1e-3f, l->range);
     const glm::vec3 forward = glm::normalize(l->transform().forward());
@@ -135,6 +165,7 @@ void GLRenderer::PrepareLights(const RenderQueue& q) {
       g.position.w = slope;
       g.direction.w = -cosHalf * slope;
     }
+    if (l == shadow.light) shadow.index = static_cast<int>(viewLights.size());
     viewLights.push_back(g);
   }
   ++cameraPass;
@@ -181,7 +212,7 @@ namespace {
 std::uint32_t LitKey(const GLRenderer::LitLook& look, const std::array<int, 3>& slots) {
   return (look.textured ? 1u : 0u) | (look.unlit ? 2u : 0u) | (look.specular ? 4u : 0u) |
          static_cast<std::uint32_t>(slots[0]) << 3 | static_cast<std::uint32_t>(slots[1]) << 9 |
-         static_cast<std::uint32_t>(slots[2]) << 15;
+         static_cast<std::uint32_t>(slots[2]) << 15 | (look.shadowed ? 1u << 21 : 0u);
 }
 }  // namespace
 
@@ -190,17 +221,19 @@ GLRenderer::LitVariant* GLRenderer::BuildLit(const LitLook& look, const std::arr
   const auto define = [](const char* name, int value) {
     return std::string("#define ") + name + " " + std::to_string(value) + "\n";
   };
+  const std::string vertex = "#version 330 core\n" + define("SHADOW", look.shadowed) + glsl::LIT_VERTEX_BODY;
   const std::string source =
-      "#version 330 core\n" + define("TEXTURED", look.textured) + define("UNLIT", look.unlit) +
-      define("SPECULAR", look.specular) + define("DIRECTIONAL", slots[0]) + define("POINTS", slots[1]) +
-      define("SPOTS", slots[2]) + define("LIGHTS", std::max(1, slots[0] + slots[1] + slots[2])) +
-      glsl::LIT_FRAGMENT_BODY;
+      "#version 330 core\n" + define("SHADOW", look.shadowed) + define("TEXTURED", look.textured) +
+      define("UNLIT", look.unlit) + define("SPECULAR", look.specular) + define("DIRECTIONAL", slots[0]) +
+      define("POINTS", slots[1]) + define("SPOTS", slots[2]) +
+      define("LIGHTS", std::max(1, slots[0] + slots[1] + slots[2])) + glsl::LIT_FRAGMENT_BODY;
   auto variant = std::make_unique<LitVariant>();
   bool built = false;
   {
     const LeakCheckPause driverCompile;  // a new program can start more of the driver's compiler
-    built = variant->program.Build("lit", glsl::LIT_VERTEX, source.c_str(), error);
+    built = variant->program.Build("lit", vertex.c_str(), source.c_str(), error);
   }
+  if (built) variant->shadowed = look.shadowed;
   if (!built) variant.reset();  // kept as null, so a failing variant is tried and reported once
   return litVariants.insert_or_assign(LitKey(look, slots), std::move(variant)).first->second.get();
 }
@@ -232,6 +265,12 @@ GLRenderer::LitVariant* GLRenderer::Lit(const LitLook& look, std::uint32_t light
     glUniform3fv(v->program.Uniform("uCameraPosition"), 1, glm::value_ptr(queue.cameraPosition));
     glUniform3fv(v->program.Uniform("uAmbient"), 1, glm::value_ptr(glm::vec3(ambientLight)));
     glUniform1i(v->program.Uniform("uTexture"), 0);
+    if (v->shadowed) {
+      glUniformMatrix4fv(v->program.Uniform("uShadowMatrix"), 1, GL_FALSE, glm::value_ptr(shadow.matrix));
+      glUniform2fv(v->program.Uniform("uShadowBias"), 1, glm::value_ptr(shadow.bias));
+      glUniform4fv(v->program.Uniform("uShadowAxis"), 1, glm::value_ptr(shadow.axis));
+      glUniform1i(v->program.Uniform("uShadowMap"), 1);
+    }
     v->pass = cameraPass;
     v->lightsSet = false;
   }
@@ -258,6 +297,8 @@ void GLRenderer::UploadLights(LitVariant& variant, std::uint32_t mask, const std
     if (!(mask & (1u << i))) continue;
     const GpuLight& l = viewLights[i];
     const int k = next[KindIndex(l.type)]++;
+    if (static_cast<int>(i) == shadow.index && variant.shadowed)
+      glUniform1i(variant.program.Uniform("uShadowSlot"), k);
     position[k] = l.position;
     direction[k] = l.direction;
     color[k] = l.color;
@@ -271,14 +312,15 @@ void GLRenderer::UploadLights(LitVariant& variant, std::uint32_t mask, const std
   variant.lightsSet = true;
 }
 
-void GLRenderer::DrawCamera(const Camera& camera, glm::ivec2 size) {
+void GLRenderer::DrawCamera(const Camera& camera, glm::ivec2 size, bool built) {
   ++frameStats.cameras;
   GLbitfield clear = 0;
   switch (camera.clearFlags) {
     case CameraClearFlags::Skybox:
     case CameraClearFlags::SolidColor: {
       const Color& c = camera.backgroundColor;
-      glClearColor(c.r, c.g, c.b, 1.f);
+      // A texture keeps the background's alpha (a picture on transparency); the screen is opaque.
+      glClearColor(c.r, c.g, c.b, camera.targetTexture ? c.a : 1.f);
       clear = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT;
       break;
     }
@@ -292,7 +334,7 @@ void GLRenderer::DrawCamera(const Camera& camera, glm::ivec2 size) {
   glDepthMask(GL_TRUE);
   if (clear) glClear(clear);
 
-  queue.Build(camera);
+  if (!built) queue.Build(camera);
   PrepareLights(queue);
   glActiveTexture(GL_TEXTURE0);
 
@@ -382,7 +424,9 @@ void GLRenderer::DrawItems(const std::vector<DrawItem>& items, bool blended) {
   constexpr auto stride = static_cast<GLsizei>(sizeof(Instance));
   for (const Batch& b : batches) {
     const Material& m = b.item->renderer->material;
-    LitVariant* variant = Lit({b.texture != nullptr, m.unlit, !m.unlit && m.specular != 0.f}, b.lights);
+    const bool shadowed = !m.unlit && shadow.index >= 0 && (b.lights & (1u << shadow.index)) != 0;
+    LitVariant* variant =
+        Lit({b.texture != nullptr, m.unlit, !m.unlit && m.specular != 0.f, shadowed}, b.lights);
     if (!variant) continue;
     GLProgram& lit = variant->program;
     if (blended) {
@@ -419,6 +463,242 @@ void GLRenderer::DrawItems(const std::vector<DrawItem>& items, bool blended) {
     ++frameStats.meshDrawCalls;
     if (softwareRasteriser && frameStats.meshDrawCalls % FLUSH_EVERY_DRAWS == 0) glFlush();
   }
+}
+
+glm::ivec2 GLRenderer::BindTarget(const Camera& camera) {
+  const Texture* target = camera.targetTexture.get();
+  if (!target) return glm::ivec2(0);
+  const glm::ivec2 size(target->width(), target->height());
+  glActiveTexture(GL_TEXTURE0);
+  const unsigned name = textures.Name(target);
+  if (!targetFramebuffer) glGenFramebuffers(1, &targetFramebuffer);
+  glBindFramebuffer(GL_FRAMEBUFFER, targetFramebuffer);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, name, 0);
+  // One depth buffer serves every target, grown to the largest.
+  if (glm::any(glm::greaterThan(size, targetDepthSize))) {
+    targetDepthSize = glm::max(size, targetDepthSize);
+    if (!targetDepth) glGenRenderbuffers(1, &targetDepth);
+    glBindRenderbuffer(GL_RENDERBUFFER, targetDepth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, targetDepthSize.x, targetDepthSize.y);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, targetDepth);
+  }
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    LogError("camera target " + target->name() + " cannot be drawn into");
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    return glm::ivec2(0);
+  }
+  return size;
+}
+
+bool GLRenderer::MakeShadowMap() {
+  glGenTextures(1, &shadowTexture);
+  glBindTexture(GL_TEXTURE_2D, shadowTexture);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, SHADOW_MAP_SIZE, SHADOW_MAP_SIZE, 0,
+               GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+  // Filtered comparisons: each tap blends four texels' results.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  // Outside the map is lit.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
+  const float border[4] = {1.f, 1.f, 1.f, 1.f};
+  glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, border);
+  glGenFramebuffers(1, &shadowFramebuffer);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture, 0);
+  glDrawBuffer(GL_NONE);
+  glReadBuffer(GL_NONE);
+  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  if (!complete) LogError("the shadow map's framebuffer is not complete; shadows are off");
+  return complete;
+}
+
+namespace {
+glm::vec3 UpFor(glm::vec3 forward) {
+  return std::abs(forward.y) > 0.99f ? glm::vec3(0.f, 0.f, 1.f) : glm::vec3(0.f, 1.f, 0.f);
+}
+}  // namespace
+
+void GLRenderer::DrawShadowMap(const Camera& viewer, const std::vector<DrawItem>& receivers) {
+  const Light* light = shadowsOn ? Light::ShadowCaster() : nullptr;
+  if (!light) return;
+  if (!shadowFramebuffer && !MakeShadowMap()) {
+    shadowsOn = false;
+    return;
+  }
+  const glm::vec3 forward = glm::normalize(light->transform().forward());
+  const glm::vec3 origin = light->transform().position();
+  // Every enabled opaque renderer that casts, kept where reaches says its bounds may matter.
+  const auto gather = [&](auto reaches) {
+    casters.clear();
+    for (MeshRenderer* r : MeshRenderer::Enabled()) {
+      if (!r->castShadows || r->material.IsTransparent()) continue;
+      const auto& mesh = r->mesh();
+      if (!mesh || mesh->indices.empty()) continue;
+      const glm::mat4 model = r->transform().localToWorldMatrix();
+      const auto [c, radius] = WorldBounds(*mesh, model);
+      if (reaches(c, radius)) casters.push_back({r, mesh, model, 0.f, c, radius});
+    }
+  };
+  glm::mat4 view, projection;
+  if (light->type == LightType::Directional) {
+    // The box, in the light's space, around what the viewer sees within SHADOW_DISTANCE...
+    view = glm::lookAtLH(glm::vec3(0.f), forward, UpFor(forward));
+    const glm::vec3 eye = viewer.transform().position();
+    const glm::vec3 look = viewer.transform().forward();
+    const float reach = std::min(viewer.farClipPlane, SHADOW_DISTANCE);
+    glm::vec3 lo(1e30f), hi(-1e30f);
+    for (const DrawItem& r : receivers) {
+      if (glm::dot(r.centre - eye, look) - r.radius > reach) continue;
+      const glm::vec3 p(view * glm::vec4(r.centre, 1.f));
+      lo = glm::min(lo, p - r.radius);
+      hi = glm::max(hi, p + r.radius);
+    }
+    if (lo.x > hi.x) return;
+    // ...cut to the viewer's frustum up to there when that is larger still (a range's floor
+    // reaches far beyond what it shows). A room stays whole, so that the map holds still, and
+    // need not be drawn again, while the camera orbits inside it...
+    if (std::max(hi.x - lo.x, hi.y - lo.y) > SHADOW_DISTANCE) {
+      glm::vec2 flo(1e30f), fhi(-1e30f);
+      for (int k = 0; k < 8; ++k) {
+        const glm::vec3 corner = viewer.ViewportToWorldPoint(
+            glm::vec3(k & 1, (k >> 1) & 1, k & 4 ? reach : std::max(1e-3f, viewer.nearClipPlane)));
+        const glm::vec2 p(view * glm::vec4(corner, 1.f));
+        flo = glm::min(flo, p);
+        fhi = glm::max(fhi, p);
+      }
+      lo = glm::vec3(glm::max(glm::vec2(lo), flo), lo.z);
+      hi = glm::vec3(glm::min(glm::vec2(hi), fhi), hi.z);
+      if (lo.x >= hi.x || lo.y >= hi.y) return;
+    }
+    // ...square, in steps of a quarter octave and moved by whole texels, so that its edges do
+    // not crawl as it follows the view.
+    const float extent = std::exp2(std::ceil(std::log2(std::max(hi.x - lo.x, hi.y - lo.y)) * 4.f) / 4.f);
+    const float texel = extent / static_cast<float>(SHADOW_MAP_SIZE);
+    const glm::vec2 centre = glm::floor(glm::vec2(lo + hi) * 0.5f / texel) * texel;
+    const float half = extent * 0.5f;
+    // Casters out of view still shadow it: the near side takes in every caster over the box.
+    gather([&](glm::vec3 c, float radius) {
+      const glm::vec3 p(view * glm::vec4(c, 1.f));
+      if (glm::any(glm::greaterThan(glm::abs(glm::vec2(p) - centre), glm::vec2(half + radius)))) return false;
+      return p.z - radius <= hi.z;
+    });
+    for (const DrawItem& c : casters)
+      lo.z = std::min(lo.z, glm::vec3(view * glm::vec4(c.centre, 1.f)).z - c.radius);
+    projection = glm::orthoLH_NO(centre.x - half, centre.x + half, centre.y - half, centre.y + half,
+                                 lo.z - 0.01f, hi.z + 0.01f);
+    shadow.bias = glm::vec2(2.f * texel, 0.f);
+    shadow.axis = glm::vec4(0.f);
+  } else {
+    view = glm::lookAtLH(origin, origin + forward, UpFor(forward));
+    const float range = std::max(1e-2f, light->range);
+    // A little wider than the cone, so that its filtered edge stays inside the map.
+    const float fov = glm::radians(std::clamp(light->spotAngle, 1.f, 170.f) + 4.f);
+    projection = glm::perspectiveLH_NO(fov, 1.f, std::max(0.02f, range * 0.005f), range);
+    gather([&](glm::vec3 c, float radius) { return glm::length(c - origin) <= range + radius; });
+    // A texel widens with depth, and the offset with it.
+    const float texelPerDepth = 2.f * std::tan(fov * 0.5f) / static_cast<float>(SHADOW_MAP_SIZE);
+    shadow.bias = glm::vec2(0.f, 2.f * texelPerDepth);
+    shadow.axis = glm::vec4(forward, -glm::dot(forward, origin));
+  }
+  if (casters.empty()) return;
+
+  const glm::mat4 viewProjection = projection * view;
+  // Into texture coordinates and depth: [-1, 1] to [0, 1].
+  const glm::mat4 toTexture =
+      glm::translate(glm::mat4(1.f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.f), glm::vec3(0.5f));
+  shadow.matrix = toTexture * viewProjection;
+  shadow.light = light;
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, shadowTexture);
+  glActiveTexture(GL_TEXTURE0);
+
+  // One instanced call per mesh (and handedness), in an order that is the same every frame.
+  const auto mirrored = [](const DrawItem& d) { return glm::determinant(glm::mat3(d.model)) < 0.f; };
+  std::sort(casters.begin(), casters.end(), [&](const DrawItem& a, const DrawItem& b) {
+    if (a.mesh != b.mesh) return a.mesh < b.mesh;
+    if (mirrored(a) != mirrored(b)) return mirrored(b);
+    return a.renderer < b.renderer;
+  });
+  // Nothing moved since the map was drawn (a still scene, seen still or orbiting): it stands.
+  bool same = shadowDrawn && viewProjection == drawnViewProjection && casters.size() == drawnCasters.size();
+  for (size_t i = 0; same && i < casters.size(); ++i)
+    same = casters[i].mesh == drawnCasters[i].first && casters[i].model == drawnCasters[i].second;
+  if (same) return;
+  drawnCasters.resize(casters.size());
+  for (size_t i = 0; i < casters.size(); ++i) drawnCasters[i] = {casters[i].mesh, casters[i].model};
+  drawnViewProjection = viewProjection;
+  shadowDrawn = true;
+  frameStats.shadowCasters = static_cast<int>(casters.size());
+
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer);
+  glViewport(0, 0, SHADOW_MAP_SIZE, SHADOW_MAP_SIZE);
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CW);
+  glDisable(GL_BLEND);
+  // Depth pushed away by the surface's slope, against acne where the light grazes it.
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 2.f);
+  depthOnly.Use();
+  glUniformMatrix4fv(depthOnly.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+  casterModels.resize(casters.size());
+  for (size_t i = 0; i < casters.size(); ++i) casterModels[i] = casters[i].model;
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(casterModels.size() * sizeof(glm::mat4)),
+               casterModels.data(), GL_STREAM_DRAW);
+  int drawn = 0;
+  for (size_t first = 0; first < casters.size();) {
+    const bool flipped = mirrored(casters[first]);
+    size_t end = first + 1;
+    while (end < casters.size() && casters[end].mesh == casters[first].mesh &&
+           mirrored(casters[end]) == flipped)
+      ++end;
+    const int count = meshes.Bind(casters[first].mesh);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    for (GLuint c = 0; c < 4; ++c) {
+      glEnableVertexAttribArray(3 + c);
+      glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4),
+                            reinterpret_cast<void*>(first * sizeof(glm::mat4) + c * sizeof(glm::vec4)));
+      glVertexAttribDivisor(3 + c, 1);
+    }
+    // The lit pass's other instance data is not in this buffer.
+    for (GLuint a = 7; a <= 10; ++a) glDisableVertexAttribArray(a);
+    if (flipped) glFrontFace(GL_CCW);
+    glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(end - first));
+    if (flipped) glFrontFace(GL_CW);
+    if (softwareRasteriser && ++drawn % FLUSH_EVERY_DRAWS == 0) glFlush();
+    first = end;
+  }
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+}
+
+bool GLRenderer::DrawOffscreen(const Camera& camera, std::span<MeshRenderer* const> renderers,
+                               std::span<Light* const> lights, Image* readBack) {
+  if (!ready) return false;
+  const glm::ivec2 size = BindTarget(camera);
+  if (size.x <= 0) return false;
+  const Shadow sceneShadow = shadow;
+  shadow.light = nullptr;
+  queue.Build(camera, renderers, lights);
+  DrawCamera(camera, size, true);
+  shadow = sceneShadow;
+  if (readBack) {
+    *readBack = Image(size.x, size.y);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, readBack->rgba.data());
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  glBindVertexArray(0);
+  return true;
 }
 
 Image GLRenderer::ReadPixels() const {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -27,6 +28,7 @@ struct RenderStats {
   int meshDrawCalls = 0;  // instanced calls; fewer than meshesDrawn when objects share a batch
   int particlesDrawn = 0;
   int uiCommands = 0;
+  int shadowCasters = 0;  // drawn into the shadow map this frame; 0 when the map was kept
 };
 
 // The OpenGL 3.3 renderer. Draws into the window, or, with an offscreen size, into a framebuffer
@@ -51,16 +53,31 @@ class GLRenderer final : public Renderer {
   // On (the default), opaque objects that share mesh, material (colour aside) and lights go out
   // in one instanced call; off, every object is its own call. The pixels are the same.
   void SetBatching(bool on) { batching = on; }
+  // On (the default), the key light (Light::ShadowCaster) casts shadows through a shadow map
+  // fitted to what the first screen camera sees within SHADOW_DISTANCE; off, nothing casts.
+  void SetShadows(bool on) { shadowsOn = on; }
+  static constexpr int SHADOW_MAP_SIZE = 2048;
+  static constexpr float SHADOW_DISTANCE = 25.f;
+  bool DrawOffscreen(const Camera& camera, std::span<MeshRenderer* const> renderers,
+                     std::span<Light* const> lights, Image* readBack) override;
 
   // What of a material picks the lit program's variant; a highlight of strength 0 costs nothing.
   struct LitLook {
     bool textured = false;
     bool unlit = false;
     bool specular = true;
+    bool shadowed = false;  // dimmed by the shadow map of one of its lights
   };
 
  private:
-  void DrawCamera(const Camera& camera, glm::ivec2 size);
+  // queue already built for camera when built.
+  void DrawCamera(const Camera& camera, glm::ivec2 size, bool built = false);
+  // Binds the framebuffer of camera's target texture; its size, or 0 when it cannot be drawn.
+  glm::ivec2 BindTarget(const Camera& camera);
+  bool MakeShadowMap();
+  // Fits and draws the key light's shadow map around the receivers (the viewer's visible opaque
+  // items); leaves shadow.light null when nothing casts.
+  void DrawShadowMap(const Camera& viewer, const std::vector<DrawItem>& receivers);
   void DrawItems(const std::vector<DrawItem>& items, bool blended);
   struct LitVariant;
   void PrepareLights(const RenderQueue& queue);
@@ -80,12 +97,31 @@ class GLRenderer final : public Renderer {
   static constexpr int FLUSH_EVERY_DRAWS = 6;
   bool softwareRasteriser = false;
   unsigned framebuffer = 0, colorBuffer = 0, depthBuffer = 0;
+  unsigned targetFramebuffer = 0, targetDepth = 0;
+  glm::ivec2 targetDepthSize{0};
+  bool shadowsOn = true;
+  unsigned shadowFramebuffer = 0, shadowTexture = 0;
+  GLProgram depthOnly;
+  struct Shadow {
+    const Light* light = nullptr;  // null: no shadows this frame
+    int index = -1;                // in viewLights of the camera being drawn
+    glm::mat4 matrix{1.f};         // world to shadow-map texture coordinates and depth
+    glm::vec2 bias{0.f};           // the normal offset: constant, per unit of depth along axis
+    glm::vec4 axis{0.f};
+  } shadow;
+  std::vector<DrawItem> casters;
+  // What the map holds: its matrix and each caster's mesh and model, in drawing order.
+  bool shadowDrawn = false;
+  glm::mat4 drawnViewProjection{1.f};
+  // Held, so that a new mesh never takes an old one's address and passes for it.
+  std::vector<std::pair<std::shared_ptr<Mesh>, glm::mat4>> drawnCasters;
   // The lit program in the variant a batch needs, built on first use.
   struct LitVariant {
     GLProgram program;
     std::uint64_t pass = 0;    // the camera pass whose uniforms it holds
     std::uint32_t lights = 0;  // bit i: viewLights[i]
     bool lightsSet = false;
+    bool shadowed = false;
   };
   // Ready to draw with these lights; null if it fails to build.
   LitVariant* Lit(const LitLook& look, std::uint32_t lights);
@@ -127,6 +163,7 @@ class GLRenderer final : public Renderer {
   std::vector<Instance> instances;
   std::vector<Batch> batches;
   std::vector<int> batchOfItem;
+  std::vector<glm::mat4> casterModels;
   std::int64_t frames = 0;
 };
 

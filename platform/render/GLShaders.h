@@ -4,8 +4,11 @@
 namespace tr::glsl {
 
 // One draw call covers every instance of a mesh that shares a material and a light set; each
-// instance brings its own model and normal matrices and colour.
-inline constexpr const char* LIT_VERTEX = R"(#version 330 core
+// instance brings its own model and normal matrices and colour. The renderer puts "#version 330
+// core" and the define SHADOW in front. With SHADOW, the point's place in the key light's shadow
+// map, taken a little off the surface along its normal (by a constant plus a part of its depth
+// along uShadowAxis, for a spot's widening texels) so that a surface does not shadow itself.
+inline constexpr const char* LIT_VERTEX_BODY = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -18,19 +21,45 @@ out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 flat out vec4 vColor;
+#if SHADOW
+uniform mat4 uShadowMatrix;
+uniform vec2 uShadowBias;
+uniform vec4 uShadowAxis;
+out vec4 vShadow;
+#endif
 void main() {
   vec4 world = aModel * vec4(aPosition, 1.0);
   vWorld = world.xyz;
   vNormal = aNormalMatrix * aNormal;
   vUv = aUv * uUvScale;
   vColor = aColor;
+#if SHADOW
+  float offset = uShadowBias.x + uShadowBias.y * max(dot(uShadowAxis.xyz, world.xyz) + uShadowAxis.w, 0.0);
+  vShadow = uShadowMatrix * vec4(world.xyz + normalize(vNormal) * offset, 1.0);
+#endif
   gl_Position = uViewProjection * world;
 }
 )";
 
+// The shadow map's depth pass: the casters' instances, depth only.
+inline constexpr const char* DEPTH_VERTEX = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 3) in mat4 aModel;
+uniform mat4 uViewProjection;
+void main() {
+  gl_Position = uViewProjection * (aModel * vec4(aPosition, 1.0));
+}
+)";
+inline constexpr const char* DEPTH_FRAGMENT = R"(#version 330 core
+void main() {}
+)";
+
 // Phong per pixel, compiled once per variant: the renderer puts "#version 330 core" and the
-// defines TEXTURED, UNLIT, SPECULAR, DIRECTIONAL, POINTS, SPOTS and LIGHTS (their sum, at least
-// 1) in front.
+// defines TEXTURED, UNLIT, SPECULAR, DIRECTIONAL, POINTS, SPOTS, LIGHTS (their sum, at least
+// 1) and SHADOW in front. With SHADOW, light uShadowSlot is dimmed by its shadow map through one
+// filtered comparison: the sampler compares the four nearest texels and blends their results,
+// so edges are smooth rather than stair-stepped. (Four such taps cost llvmpipe about half as
+// much again as the whole unshadowed frame.)
 // llvmpipe runs every instruction for every pixel (a branch only masks lanes), so the loops have
 // fixed bounds the compiler unrolls, a light out of range adds zero instead of branching, and
 // whatever is the same for every pixel comes precomputed. Lights come directional, then point,
@@ -55,6 +84,15 @@ uniform vec4 uLightDirection[LIGHTS];
 uniform vec4 uLightColor[LIGHTS];
 out vec4 fragColor;
 vec3 highlight;
+#if SHADOW
+in vec4 vShadow;
+uniform sampler2DShadow uShadowMap;
+uniform int uShadowSlot;
+float shadow;
+float Lit(int i) { return i == uShadowSlot ? shadow : 1.0; }
+#else
+float Lit(int i) { return 1.0; }
+#endif
 // n the normal, r the view direction mirrored about it, l the unit vector to the light.
 vec3 Shade(vec3 n, vec3 r, vec3 l, vec3 c) {
   float ndl = dot(n, l);
@@ -88,8 +126,13 @@ void main() {
 #endif
   vec3 diffuse = uAmbient;
   highlight = vec3(0.0);
+#if SHADOW
+  // Beyond the map's far plane counts as lit, as the border does.
+  vec4 p = vec4(vShadow.xy, min(vShadow.z, vShadow.w), vShadow.w);
+  shadow = textureProj(uShadowMap, p);
+#endif
   for (int i = 0; i < DIRECTIONAL; ++i)
-    diffuse += Shade(n, r, uLightDirection[i].xyz, uLightColor[i].rgb);
+    diffuse += Shade(n, r, uLightDirection[i].xyz, uLightColor[i].rgb * Lit(i));
   for (int i = DIRECTIONAL; i < DIRECTIONAL + POINTS; ++i) {
     vec3 l;
     vec3 c = Falloff(i, uLightPosition[i].xyz - vWorld, l);
@@ -99,7 +142,7 @@ void main() {
     vec3 l;
     vec3 c = Falloff(i, uLightPosition[i].xyz - vWorld, l);
     float cone = clamp(dot(l, uLightDirection[i].xyz) * uLightPosition[i].w + uLightDirection[i].w, 0.0, 1.0);
-    diffuse += Shade(n, r, l, c * (cone * cone * (3.0 - 2.0 * cone)));
+    diffuse += Shade(n, r, l, c * (cone * cone * (3.0 - 2.0 * cone) * Lit(i)));
   }
   rgb = base.rgb * diffuse + highlight * uSpecular;
 #endif

@@ -14,12 +14,16 @@ void GLTextureCache::Release() {
 }
 
 void GLTextureCache::Bind(const Texture* t) {
+  Name(t);
+}
+
+unsigned GLTextureCache::Name(const Texture* t) {
   if (!t) t = Texture::White().get();
   auto it = t->gpuHandle ? owners.find(t->gpuHandle) : owners.end();
   const bool ours = it != owners.end() && it->second == t;
   if (ours && t->gpuVersion == t->version()) {
     glBindTexture(GL_TEXTURE_2D, t->gpuHandle);
-    return;
+    return t->gpuHandle;
   }
   GLuint name = ours ? t->gpuHandle : 0;
   if (!name) {
@@ -31,17 +35,24 @@ void GLTextureCache::Bind(const Texture* t) {
   const Image& img = t->image();
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   // Rows go up from the bottom in both Image and GL, so the pixels go in as they are.
+  // A render target's storage only: its cameras draw the pixels, into level 0 alone.
+  const bool target = t->IsRenderTarget();
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-               img.Empty() ? nullptr : img.rgba.data());
+               img.Empty() || target ? nullptr : img.rgba.data());
   const bool point = t->filter == FilterMode::Point;
-  if (!point) glGenerateMipmap(GL_TEXTURE_2D);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, point ? GL_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
+  const bool mipmaps = !point && !target;
+  if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                  mipmaps ? GL_LINEAR_MIPMAP_LINEAR
+                  : point ? GL_NEAREST
+                          : GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, point ? GL_NEAREST : GL_LINEAR);
   const GLint wrap = t->wrap == WrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
   t->gpuVersion = t->version();
   ++uploadCount;
+  return name;
 }
 
 }  // namespace tr

@@ -17,6 +17,8 @@ class GLTextureCache {
 
   // Binds t (white when null) to the active texture unit.
   void Bind(const Texture* t);
+  // t's GL name, made (and its pixels uploaded) if need be; leaves it bound.
+  unsigned Name(const Texture* t);
   void Release();
   int uploads() const { return uploadCount; }
 

@@ -144,17 +144,77 @@ Image ImageGen::Noise(int w, int h, std::uint32_t seed, float scale, Color from,
   return img;
 }
 
+namespace {
+// The colour of Camo's blotch layers at a point: the last layer whose noise passes its threshold.
+size_t CamoLayer(float x, float y, std::uint32_t seed, size_t layers, int period) {
+  size_t found = 0;
+  for (size_t layer = 1; layer < layers; ++layer) {
+    const float n = Fractal(x, y, seed + static_cast<std::uint32_t>(layer) * 104729u, period);
+    if (n > 0.52f + 0.02f * static_cast<float>(layer)) found = layer;
+  }
+  return found;
+}
+Color Base(const std::vector<Color>& colors) {
+  return colors.empty() ? Color(0.5f, 0.5f, 0.5f, 1.f) : colors[0];
+}
+int Period(int w, float s) {
+  return std::max(1, static_cast<int>(std::round(static_cast<float>(w) / s)));
+}
+}  // namespace
+
 Image ImageGen::Camo(int w, int h, std::uint32_t seed, const std::vector<Color>& colors, float scale) {
-  Image img(w, h, colors.empty() ? Color(0.5f, 0.5f, 0.5f, 1.f) : colors[0]);
+  Image img(w, h, Base(colors));
   const float s = std::max(1.f, scale);
-  const int period = std::max(1, static_cast<int>(std::round(static_cast<float>(w) / s)));
-  for (size_t layer = 1; layer < colors.size(); ++layer)
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) {
-        const float n = Fractal(static_cast<float>(x) / s, static_cast<float>(y) / s,
-                                seed + static_cast<std::uint32_t>(layer) * 104729u, period);
-        if (n > 0.52f + 0.02f * static_cast<float>(layer)) img.SetPixel(x, y, colors[layer]);
+  const int period = Period(w, s);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      if (const size_t layer =
+              CamoLayer(static_cast<float>(x) / s, static_cast<float>(y) / s, seed, colors.size(), period))
+        img.SetPixel(x, y, colors[layer]);
+  return img;
+}
+
+Image ImageGen::Digital(int w, int h, std::uint32_t seed, const std::vector<Color>& colors, float scale,
+                        int block) {
+  Image img(w, h, Base(colors));
+  const float s = std::max(1.f, scale);
+  const int period = Period(w, s);
+  const int b = std::max(1, block);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      // The block's centre decides its colour.
+      const float bx = (static_cast<float>(x / b) + 0.5f) * static_cast<float>(b);
+      const float by = (static_cast<float>(y / b) + 0.5f) * static_cast<float>(b);
+      if (const size_t layer = CamoLayer(bx / s, by / s, seed, colors.size(), period))
+        img.SetPixel(x, y, colors[layer]);
+    }
+  return img;
+}
+
+Image ImageGen::Stripes(int w, int h, std::uint32_t seed, const std::vector<Color>& colors, float scale) {
+  Image img(w, h, Base(colors));
+  if (colors.size() < 2) return img;
+  const float s = std::max(1.f, scale);
+  const int bands = Period(h, s);
+  const int period = Period(w, s);
+  const size_t inks = colors.size() - 1;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const float fx = static_cast<float>(x) / s, fy = static_cast<float>(y) / s;
+      // The bands run along x, bent up and down by noise, so they tile in both directions.
+      const float bend = (Fractal(fx * 0.5f, fy * 0.5f, seed, std::max(1, period / 2)) - 0.5f) * 1.6f;
+      const float v = static_cast<float>(y) * static_cast<float>(bands) / static_cast<float>(h) + bend;
+      const float band = std::floor(v);
+      const float along = v - band;
+      // Thickness swells and tapers along the band; where it falls below zero the band breaks.
+      const float thick = Fractal(fx, fy, seed + 7u, period) * 0.9f - 0.12f;
+      if (along < thick) {
+        const auto index = static_cast<size_t>(static_cast<long>(band) % static_cast<long>(bands) +
+                                               static_cast<long>(bands)) %
+                           inks;
+        img.SetPixel(x, y, colors[1 + index]);
       }
+    }
   return img;
 }
 

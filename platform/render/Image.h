@@ -35,6 +35,13 @@ struct ImageGen {
   static Image Noise(int w, int h, std::uint32_t seed, float scale, Color from, Color to);
   // Camouflage blotches: layered thresholded noise, one layer per colour after the first.
   static Image Camo(int w, int h, std::uint32_t seed, const std::vector<Color>& colors, float scale);
+  // Tiger stripes: wavy bands of colours[1..] (in turn) across colours[0], about scale pixels
+  // apart, thick and thin along their length. Tiles when the height is a multiple of scale.
+  static Image Stripes(int w, int h, std::uint32_t seed, const std::vector<Color>& colors, float scale);
+  // Digital camouflage: Camo's blotches sampled on a grid of square blocks of `block` pixels,
+  // so every edge is a pixel step.
+  static Image Digital(int w, int h, std::uint32_t seed, const std::vector<Color>& colors, float scale,
+                       int block);
   // A circle of the colour on transparency (dots, round buttons, target rings).
   static Image Disc(int size, Color c, float softness);
 };

@@ -20,4 +20,10 @@ const std::vector<Light*>& Light::Enabled() {
   return List();
 }
 
+Light* Light::ShadowCaster() {
+  for (Light* l : List())
+    if (l->shadows && l->type != LightType::Point && l->intensity > 0.f) return l;
+  return nullptr;
+}
+
 }  // namespace tr

@@ -10,6 +10,8 @@ enum class LightType { Directional, Point, Spot };
 // A light. Directional lights shine along their object's forward (+Z) everywhere; point and spot
 // lights fall off to nothing at range (world units); a spot's cone is spotAngle degrees wide.
 // Switch one off by disabling it or deactivating its object.
+// The scene's key light casts shadows: the first enabled directional or spot light with shadows
+// on (the default, so a scene's sun casts without saying so).
 class Light : public Component {
  public:
   LightType type = LightType::Point;
@@ -17,6 +19,7 @@ class Light : public Component {
   float intensity = 1.f;
   float range = 10.f;
   float spotAngle = 30.f;
+  bool shadows = true;
 
   void Fields(FieldVisitor& f) override {
     f("type", type);
@@ -24,12 +27,15 @@ class Light : public Component {
     f("intensity", intensity);
     f("range", range);
     f("spotAngle", spotAngle);
+    f("shadows", shadows);
   }
   void OnEnable() override;
   void OnDisable() override;
 
   // Enabled lights on active objects, in the order they were enabled.
   static const std::vector<Light*>& Enabled();
+  // The light that casts this frame's shadows; nullptr when none may.
+  static Light* ShadowCaster();
 };
 
 }  // namespace tr

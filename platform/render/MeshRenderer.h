@@ -17,11 +17,13 @@ class MeshRenderer : public Component {
   PrimitiveType primitive = PrimitiveType::Box;
   glm::vec3 size{1.f};
   Material material;
+  bool castShadows = true;  // opaque surfaces only; off for glows and anything the light is inside
 
   void Fields(FieldVisitor& f) override {
     f("primitive", primitive);
     f("size", size);
     f("material", material);
+    f("castShadows", castShadows);
   }
   void OnEnable() override;
   void OnDisable() override;

@@ -23,7 +23,23 @@ bool RenderQueue::SphereInView(glm::vec3 centre, float radius) const {
   return true;
 }
 
+WorldSphere WorldBounds(const Mesh& mesh, const glm::mat4& model) {
+  const float scale = std::max(
+      {glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])), glm::length(glm::vec3(model[2]))});
+  return {glm::vec3(model * glm::vec4(mesh.boundsCenter(), 1.f)), glm::length(mesh.boundsExtents()) * scale};
+}
+
 void RenderQueue::Build(const Camera& camera) {
+  Build(camera, MeshRenderer::Enabled(), Light::Enabled(), true);
+}
+
+void RenderQueue::Build(const Camera& camera, std::span<MeshRenderer* const> renderers,
+                        std::span<Light* const> sceneLights) {
+  Build(camera, renderers, sceneLights, false);
+}
+
+void RenderQueue::Build(const Camera& camera, std::span<MeshRenderer* const> renderers,
+                        std::span<Light* const> sceneLights, bool withParticles) {
   opaque.clear();
   transparent.clear();
   particles.clear();
@@ -36,8 +52,8 @@ void RenderQueue::Build(const Camera& camera) {
   const glm::vec3 forward = camera.transform().forward();
   // Half the screen's height over the tangent of half the field of view: pixels per unit at distance 1.
   const float pixelsPerUnit =
-      camera.orthographic ? Screen::height() * 0.5f
-                          : Screen::height() * 0.5f /
+      camera.orthographic ? camera.pixelSize().y * 0.5f
+                          : camera.pixelSize().y * 0.5f /
                                 std::tan(glm::radians(std::clamp(camera.fieldOfView, 0.01f, 179.f)) * 0.5f);
 
   // The view's planes, normalised, pointing inwards (rows of the clip matrix).
@@ -45,17 +61,14 @@ void RenderQueue::Build(const Camera& camera) {
   planes = {m[3] + m[0], m[3] - m[0], m[3] + m[1], m[3] - m[1], m[3] + m[2], m[3] - m[2]};
   for (auto& p : planes) p /= std::max(1e-12f, glm::length(glm::vec3(p)));
 
-  for (MeshRenderer* r : MeshRenderer::Enabled()) {
+  for (MeshRenderer* r : renderers) {
     if (!camera.SeesLayer(r->object().layer())) continue;
     const auto& mesh = r->mesh();
     if (!mesh || mesh->indices.empty()) continue;
     DrawItem item{r, mesh, r->transform().localToWorldMatrix(), 0.f, glm::vec3(0.f), 0.f};
-    const glm::vec3 centre = glm::vec3(item.model * glm::vec4(mesh->boundsCenter(), 1.f));
-    const float scale =
-        std::max({glm::length(glm::vec3(item.model[0])), glm::length(glm::vec3(item.model[1])),
-                  glm::length(glm::vec3(item.model[2]))});
+    const auto [centre, radius] = WorldBounds(*mesh, item.model);
     item.centre = centre;
-    item.radius = glm::length(mesh->boundsExtents()) * scale;
+    item.radius = radius;
     if (!SphereInView(centre, item.radius)) {
       ++culled;
       continue;
@@ -80,13 +93,13 @@ void RenderQueue::Build(const Camera& camera) {
 
   systems.clear();
   for (ParticleSystem* p : ParticleSystem::Enabled())
-    if (camera.SeesLayer(p->object().layer()) && p->particleCount() > 0)
+    if (withParticles && camera.SeesLayer(p->object().layer()) && p->particleCount() > 0)
       systems.emplace_back(glm::dot(p->transform().position() - cameraPosition, forward), p);
   InsertionSort(systems, [](const auto& a, const auto& b) { return a.first > b.first; });
   for (auto& [d, p] : systems) particles.push_back(p);
 
   reaching.clear();
-  for (Light* l : Light::Enabled()) {
+  for (Light* l : sceneLights) {
     if (l->intensity <= 0.f) continue;
     if (l->type == LightType::Directional) {
       reaching.emplace_back(-1.f, l);

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <memory>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -22,6 +23,13 @@ struct DrawItem {
   float radius = 0.f;
 };
 
+// A mesh's bounding sphere in world space under a model matrix.
+struct WorldSphere {
+  glm::vec3 centre;
+  float radius;
+};
+WorldSphere WorldBounds(const Mesh& mesh, const glm::mat4& model);
+
 // What one camera draws: the renderers and particle systems on layers it sees and inside its
 // view, opaque ones front to back (big ones late, as they are the most hidden), blended ones back to front,
 // and the lights that reach the view (directional first, then the nearest). Plain CPU work, so it is the same
@@ -34,6 +42,9 @@ class RenderQueue {
   static constexpr float LOW_BELOW_PIXELS = 30.f;
 
   void Build(const Camera& camera);
+  // The same from these renderers and lights alone, enabled or not, and no particles: an
+  // offscreen picture of objects kept out of the scene's frame.
+  void Build(const Camera& camera, std::span<MeshRenderer* const> renderers, std::span<Light* const> lights);
 
   std::vector<DrawItem> opaque;
   std::vector<DrawItem> transparent;
@@ -46,6 +57,8 @@ class RenderQueue {
   int culled = 0;  // renderers on a visible layer left out by the view
 
  private:
+  void Build(const Camera& camera, std::span<MeshRenderer* const> renderers, std::span<Light* const> lights,
+             bool withParticles);
   bool SphereInView(glm::vec3 centre, float radius) const;
   std::array<glm::vec4, 6> planes{};
   // Scratch for sorting, kept so a frame allocates nothing once the scene has settled.

@@ -40,6 +40,12 @@ std::shared_ptr<Texture> Texture::Placeholder() {
   return magenta;
 }
 
+std::shared_ptr<Texture> Texture::RenderTarget(int width, int height, std::string name) {
+  auto t = std::make_shared<Texture>(Image(std::max(1, width), std::max(1, height)), std::move(name));
+  t->renderTarget = true;
+  return t;
+}
+
 void Texture::ClearCache() {
   Cache().clear();
 }
@@ -50,6 +56,7 @@ void GeneratedTexture::Fields(FieldVisitor& f) {
   f("height", height);
   f("seed", seed);
   f("scale", scale);
+  f("block", block);
   f("vertical", vertical);
   f("repeat", repeat);
   f("colors", colors);
@@ -73,6 +80,12 @@ const std::shared_ptr<Texture>& GeneratedTexture::texture() {
       break;
     case Kind::Camo:
       image = ImageGen::Camo(w, h, static_cast<std::uint32_t>(seed), colors, scale);
+      break;
+    case Kind::Stripes:
+      image = ImageGen::Stripes(w, h, static_cast<std::uint32_t>(seed), colors, scale);
+      break;
+    case Kind::Digital:
+      image = ImageGen::Digital(w, h, static_cast<std::uint32_t>(seed), colors, scale, block);
       break;
     case Kind::Disc:
       image = ImageGen::Disc(w, color(0, Color(1.f)), scale);

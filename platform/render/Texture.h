@@ -24,6 +24,10 @@ class Texture {
   static std::shared_ptr<Texture> Load(std::string_view path);
   static std::shared_ptr<Texture> White();
   static std::shared_ptr<Texture> Placeholder();
+  // A texture a camera draws into (Camera::targetTexture): its pixels live on the GPU only, so
+  // image() stays transparent and hit filters see nothing.
+  static std::shared_ptr<Texture> RenderTarget(int width, int height, std::string name = "render target");
+  bool IsRenderTarget() const { return renderTarget; }
   static void ClearCache();
 
   int width() const { return pixels.width; }
@@ -49,19 +53,22 @@ class Texture {
   Image pixels;
   std::string textureName;
   std::uint64_t imageVersion = 1;
+  bool renderTarget = false;
 };
 
 // A texture made from a recipe in a data asset, so the game needs no downloaded art:
 // {"type": "GeneratedTexture", "fields": {"kind": "Camo", "width": 256, "height": 256, "seed": 7,
 //  "scale": 24, "colors": ["#4B5320", "#6B8E23", "#2F3A1A"]}}
+// "block" is the pixel size of Digital's squares.
 class GeneratedTexture : public DataAsset {
  public:
-  enum class Kind { Solid, Gradient, Noise, Camo, Disc };
+  enum class Kind { Solid, Gradient, Noise, Camo, Disc, Stripes, Digital };
   Kind kind = Kind::Solid;
   int width = 64;
   int height = 64;
   int seed = 1;
   float scale = 16.f;
+  int block = 8;
   bool vertical = true;
   bool repeat = false;
   std::vector<Color> colors;
@@ -81,5 +88,5 @@ void RegisterRenderAssets();
 
 template <>
 struct tr::EnumNames<tr::GeneratedTexture::Kind> {
-  static constexpr std::array names{"Solid", "Gradient", "Noise", "Camo", "Disc"};
+  static constexpr std::array names{"Solid", "Gradient", "Noise", "Camo", "Disc", "Stripes", "Digital"};
 };

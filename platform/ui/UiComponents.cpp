@@ -9,6 +9,7 @@
 #include "platform/ui/HorizontalLayoutGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/LayoutElement.h"
+#include "platform/ui/ModelPicture.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/RectMask2D.h"
 #include "platform/ui/RectTransform.h"
@@ -35,6 +36,7 @@ void RegisterUiComponents() {
   ComponentRegistry::Register<VerticalLayoutGroup>("VerticalLayoutGroup");
   ComponentRegistry::Register<LayoutElement>("LayoutElement");
   ComponentRegistry::Register<ContentSizeFitter>("ContentSizeFitter");
+  ComponentRegistry::Register<ModelPicture>("ModelPicture");
   AssetCache::Register<SpriteAsset>("SpriteAsset");
 }
 

@@ -14,6 +14,8 @@ expect_status(0 "tenring [0-9]" --version)
 expect_status(2 "Usage" --bogus)
 expect_status(2 "--frames" --frames -3)
 expect_status(2 "--weapon" --weapon 8)
+expect_status(2 "--policy-url: expects an http:// or https:// address.*Usage" --policy-url file:///etc/passwd)
+expect_status(2 "--policy-url" --policy-url ftp://127.0.0.1/en.html)
 expect_status(2 "asset folder not found" --assets ${WORK}/nowhere)
 
 file(REMOVE_RECURSE ${WORK})

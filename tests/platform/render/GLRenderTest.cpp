@@ -3,12 +3,23 @@
 #include <memory>
 #include <vector>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/core/ComponentRegistry.h"
 #include "platform/render/GLRenderer.h"
 #include "platform/render/LeakCheckPause.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderComponents.h"
 #include "platform/render/UIDrawList.h"
 #include "platform/render/Window.h"
+#include "platform/res/Assets.h"
+#include "platform/res/Templates.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ModelPicture.h"
 #include "tests/platform/render/RenderFixture.h"
 
 namespace tr::test {
@@ -233,5 +244,212 @@ TEST_F(GLFrameTest, MatteMaterialsLoseOnlyTheirHighlight) {
   EXPECT_GT(brighter, 20) << "no highlight on the shiny surfaces";
 }
 
+// A cube resting on a floor, seen from straight above, with the key light coming in at 45
+// degrees from -Z: its shadow falls on the floor beyond the cube's +Z face. For each kind of key
+// light, the floor in the shadow is dark right up to the cube (no gap under a resting object),
+// the floor outside it is lit exactly as without shadows (no acne), and the light's "shadows"
+// field switches it.
+TEST_F(GLFrameTest, TheKeyLightCastsContactShadowsWithoutAcne) {
+  if (!OpenWindow()) GTEST_SKIP() << "no GL context: " << error;
+  ASSERT_TRUE(StartRenderer({128, 96})) << error;
+  Renderer::ambientLight = Color(0.1f, 0.1f, 0.1f, 1.f);
+  Camera* cam = MakeCamera({0, 8, 0.5f}, {90, 0, 0}, 60.f);
+  cam->clearFlags = CameraClearFlags::SolidColor;
+  cam->backgroundColor = Color(0.f, 0.f, 0.f, 1.f);
+  auto* floor = Make("floor", {0, 0, 0})->AddComponent<MeshRenderer>();
+  floor->size = {12, 0.1f, 12};
+  auto* cube = Make("cube", {0, 0.55f, 0})->AddComponent<MeshRenderer>();
+  cube->size = glm::vec3(1.f);
+
+  const auto brightness = [&](const Image& img, glm::vec3 world) {
+    const glm::vec3 p = cam->WorldToScreenPoint(world);
+    return Brightness(img, static_cast<int>(p.x), static_cast<int>(p.y));
+  };
+  const glm::vec3 contact(0, 0.05f, 0.62f), shade(0, 0.05f, 1.2f), open(2.5f, 0.05f, 1.f),
+      far(-2.5f, 0.05f, -2.f);
+  struct Case {
+    const char* name;
+    LightType type;
+    glm::vec3 position;
+  };
+  for (const Case& c : {Case{"directional", LightType::Directional, {0, 6, -6}},
+                        Case{"spot", LightType::Spot, {0, 5, -3.5f}}}) {
+    SCOPED_TRACE(c.name);
+    Object* lamp = Make("lamp", c.position, {45, 0, 0});
+    auto* light = lamp->AddComponent<Light>();
+    light->type = c.type;
+    light->range = 15;
+    light->spotAngle = 100;
+    const auto frame = [&](bool shadows) {
+      light->shadows = shadows;
+      const LeakCheckPause driverVariants;
+      engine->Step();
+      return gl->ReadPixels();
+    };
+    const Image without = frame(false);
+    const Image with = frame(true);
+    if (const char* dump = std::getenv("TENRING_RENDER_TEST_PNG")) Image::SavePng(dump, with, error);
+    for (glm::vec3 p : {contact, shade})
+      EXPECT_LT(brightness(with, p), 0.5f * brightness(without, p)) << "in the shadow at z " << p.z;
+    for (glm::vec3 p : {open, far}) {
+      EXPECT_GT(brightness(without, p), 0.6f) << "the floor is lit at " << p.x << ", " << p.z;
+      EXPECT_NEAR(brightness(with, p), brightness(without, p), 0.02f) << "outside the shadow at " << p.x;
+    }
+    EXPECT_LE(WorstDifference(frame(false), without), 1) << "shadows off draws as before";
+    // The map is kept while nothing moves; a cube that moves takes its shadow along.
+    frame(true);
+    cube->transform().SetPosition({2.5f, 0.55f, 0});
+    const Image moved = frame(true);
+    EXPECT_NEAR(brightness(moved, shade), brightness(without, shade), 0.02f) << "the old shadow is gone";
+    EXPECT_LT(brightness(moved, open), 0.5f * brightness(without, open)) << "the shadow moved with the cube";
+    cube->transform().SetPosition({0, 0.55f, 0});
+    engine->DestroyNow(lamp);
+  }
+  Renderer::ambientLight = Color(0.22f, 0.22f, 0.25f, 1.f);
+}
+
+// A camera with a target texture draws into it before the screen's cameras and not on screen;
+// the screen then shows the texture like any other. Its aspect is the texture's.
+TEST_F(GLFrameTest, ACameraDrawsIntoItsTargetTexture) {
+  if (!OpenWindow()) GTEST_SKIP() << "no GL context: " << error;
+  ASSERT_TRUE(StartRenderer({96, 64})) << error;
+  Camera* screen = MakeCamera({0, 0, 0}, {0, 0, 0}, 60.f);
+  screen->clearFlags = CameraClearFlags::SolidColor;
+  screen->backgroundColor = Color(0.f, 0.f, 1.f, 1.f);
+  screen->cullingMask = 1 << 0;
+  Camera* scope = MakeCamera({0, 0, 0}, {0, 0, 0}, 20.f);
+  scope->depth = -5.f;  // drawn first whatever its depth
+  scope->targetTexture = Texture::RenderTarget(32, 16);
+  scope->clearFlags = CameraClearFlags::SolidColor;
+  scope->backgroundColor = Color(0.f, 1.f, 0.f, 1.f);
+  scope->cullingMask = 1 << 3;
+  EXPECT_FLOAT_EQ(scope->aspect(), 2.f);
+  // Seen by the scope alone: a red quad filling the middle of its view.
+  Object* mark = Make("mark", {0, 0, 5});
+  mark->SetLayer(3);
+  auto* red = mark->AddComponent<MeshRenderer>();
+  red->primitive = PrimitiveType::Quad;
+  red->size = glm::vec3(0.6f);
+  red->material.color = Color(1.f, 0.f, 0.f, 1.f);
+  red->material.unlit = true;
+  // On screen: a quad textured with the scope's picture, covering the left half of the view.
+  auto* picture = Make("picture", {-1.f, 0, 2})->AddComponent<MeshRenderer>();
+  picture->primitive = PrimitiveType::Quad;
+  picture->size = {1.6f, 1.6f, 1.f};
+  picture->material.unlit = true;
+  picture->material.SetTexture(scope->targetTexture);
+  {
+    const LeakCheckPause driverStartUp;
+    engine->Step();
+  }
+  const Image frame = gl->ReadPixels();
+  if (const char* dump = std::getenv("TENRING_RENDER_TEST_PNG")) Image::SavePng(dump, frame, error);
+  const glm::vec3 middle = screen->WorldToScreenPoint({-1.f, 0, 2});
+  const glm::vec3 edge = screen->WorldToScreenPoint({-1.7f, 0, 2});
+  const Color centre = frame.Pixel(static_cast<int>(middle.x), static_cast<int>(middle.y));
+  const Color side = frame.Pixel(static_cast<int>(edge.x), static_cast<int>(edge.y));
+  EXPECT_GT(centre.r, 0.9f) << "the scope's red mark, through its texture";
+  EXPECT_LT(centre.g + centre.b, 0.1f);
+  EXPECT_GT(side.g, 0.9f) << "the scope's background";
+  EXPECT_LT(side.r + side.b, 0.1f);
+  EXPECT_EQ(frame.Pixel(90, 32), Color(0, 0, 1, 1)) << "the mark is not on screen itself";
+  EXPECT_EQ(gl->stats().cameras, 2);
+}
+
+// A template on disk: a long body, and a sight kept hidden until fitted.
+class ModelPictureTest : public GLFrameTest {
+ protected:
+  ModelPictureTest() {
+    RegisterRenderComponents();
+    root = std::filesystem::temp_directory_path() / ("tenring-picture-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root / "templates");
+    std::ofstream(root / "templates" / "gun.json") << R"({"root": {"name": "gun", "children": [
+      {"name": "body", "components": [{"type": "MeshRenderer", "fields": {
+        "size": [0.2, 0.3, 1.2], "material": {"color": "#C04020"}}}]},
+      {"name": "sight", "active": false, "position": [0, 0.25, 0], "components": [{"type": "MeshRenderer",
+        "fields": {"primitive": "Cylinder", "size": [0.1, 0.1, 0.1], "material": {"color": "#2040C0"}}}]}]}})";
+    Assets::SetRoot(root);
+    Templates::Clear();
+    ui::ModelPicture::ClearCache();
+  }
+  ~ModelPictureTest() override {
+    ui::ModelPicture::ClearCache();
+    Templates::Clear();
+    std::filesystem::remove_all(root);
+  }
+  int Objects() const {
+    int n = 0;
+    engine->VisitObjects(true, [&](const Object&) { return ++n, true; });
+    return n;
+  }
+  std::filesystem::path root;
+};
+
+// The picture shows the model on transparency, framed, and is drawn once: a second request is
+// served from the cache. A named child is drawn alone, even when hidden in the template. The
+// stage it was drawn on is gone afterwards, and the scene's own cameras do not draw the model.
+TEST_F(ModelPictureTest, DrawsTheModelOnceOnTransparency) {
+  if (!OpenWindow()) GTEST_SKIP() << "no GL context: " << error;
+  const int before = Objects();
+  EXPECT_EQ(ui::ModelPicture::Picture("templates/gun.json", "", 64, 30, 15), nullptr) << "headless";
+  ASSERT_TRUE(StartRenderer({32, 32})) << error;
+  Camera* cam = MakeCamera({0, 0, -3});
+  cam->clearFlags = CameraClearFlags::SolidColor;
+  cam->backgroundColor = Color(0.f, 0.f, 0.f, 1.f);
+
+  const int drawn = ui::ModelPicture::PicturesDrawn();
+  std::shared_ptr<Sprite> whole;
+  {
+    const LeakCheckPause driverStartUp;
+    whole = ui::ModelPicture::Picture("templates/gun.json", "", 64, 30, 15);
+  }
+  ASSERT_NE(whole, nullptr);
+  EXPECT_EQ(ui::ModelPicture::PicturesDrawn(), drawn + 1);
+  const Image& img = whole->texture->image();
+  ASSERT_EQ(img.width, 64);
+  ASSERT_EQ(img.height, 64);
+  if (const char* dump = std::getenv("TENRING_RENDER_TEST_PNG")) Image::SavePng(dump, img, error);
+  int covered = 0;
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) covered += img.Pixel(x, y).a > 0.5f;
+  EXPECT_GT(covered, 64 * 64 / 10) << "the model fills the picture";
+  EXPECT_LT(covered, 64 * 64 * 9 / 10);
+  for (glm::ivec2 corner : {glm::ivec2(0, 0), glm::ivec2(63, 63), glm::ivec2(0, 63), glm::ivec2(63, 0)})
+    EXPECT_EQ(img.Pixel(corner.x, corner.y).a, 0.f) << "transparent outside the model";
+  const Color middle = img.Pixel(32, 32);
+  EXPECT_EQ(middle.a, 1.f);
+  EXPECT_GT(middle.r, middle.b) << "the body's colour, lit";
+
+  EXPECT_EQ(ui::ModelPicture::Picture("templates/gun.json", "", 64, 30, 15), whole) << "from the cache";
+  EXPECT_EQ(ui::ModelPicture::PicturesDrawn(), drawn + 1);
+
+  const auto sight = ui::ModelPicture::Picture("templates/gun.json", "sight", 64, 30, 15);
+  ASSERT_NE(sight, nullptr);
+  EXPECT_NE(sight, whole);
+  const Color sightMiddle = sight->texture->image().Pixel(32, 32);
+  EXPECT_GT(sightMiddle.b, sightMiddle.r) << "the sight alone, framed";
+
+  const int drawnBefore = ui::ModelPicture::PicturesDrawn();
+  for (int again = 0; again < 2; ++again)
+    EXPECT_EQ(ui::ModelPicture::Picture("templates/gun.json", "no such part", 64, 30, 15), nullptr);
+  EXPECT_EQ(ui::ModelPicture::PicturesDrawn(), drawnBefore);
+  EXPECT_EQ(ui::ModelPicture::Picture("templates/none.json", "", 64, 30, 15), nullptr);
+  EXPECT_EQ(Objects(), before + 1) << "only the scene's camera is left";
+  engine->Step();
+  EXPECT_EQ(gl->stats().meshesDrawn, 0) << "the scene's camera sees no model";
+
+  // The component puts the picture on its Image when it is enabled.
+  Object* entry = CreateObject("pad entry");
+  entry->SetActive(false);
+  auto* image = entry->AddComponent<ui::Image>();
+  auto* picture = entry->AddComponent<ui::ModelPicture>();
+  picture->templatePath = "templates/gun.json";
+  picture->size = 64;
+  EXPECT_EQ(picture->AuthoringError(), "");
+  entry->SetActive(true);
+  EXPECT_EQ(image->sprite.get(), whole.get());
+  picture->size = 0;
+  EXPECT_NE(picture->AuthoringError(), "") << "a size of 0 is rejected";
+}
 }  // namespace
 }  // namespace tr::test
