@@ -33,6 +33,10 @@ tr::Object* BannerView::strip() const {
 void BannerView::LoadAd(const AdRequest& r) {
   request = r;
   ++loadCount;
+  if (noFill) {
+    OnAdFailedToLoad.Invoke("No fill: adverts are off");
+    return;
+  }
   if (!stripObject) {
     tr::Object* o = Place(HOUSE_BANNER);
     if (!o) {
@@ -74,6 +78,7 @@ tr::Object* InterstitialAd::card() const {
 
 void InterstitialAd::LoadAd(const AdRequest& r) {
   request = r;
+  if (noFill) return;
   loaded = true;
   OnAdLoaded.Invoke();
 }

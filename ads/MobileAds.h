@@ -15,6 +15,8 @@ class Object;
 namespace tenring::mobileads {
 
 inline constexpr const char* SIMULATOR = "SIMULATOR";
+// Set for a player who runs without adverts (TENRING_ADS=off): every load finds no fill.
+inline bool noFill = false;
 // The strip's height in units of the game's 1920x1080 canvases: their controls keep clear of it.
 inline constexpr float BANNER_HEIGHT = 100.f;
 

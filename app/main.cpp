@@ -11,6 +11,7 @@
 #include "ads/AdEmpty.h"
 #include "ads/AdsComponents.h"
 #include "ads/AdsNames.h"
+#include "ads/MobileAds.h"
 #include "app/GameRegistry.h"
 #include "app/SaveTool.h"
 #include "app/StoreSystem.h"
@@ -171,6 +172,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   tenring::AdEmpty::keepLogging = opt.log || logValue == "1";
+  tenring::mobileads::noFill = publisherConfig.rewards == tr::bridge::PublisherConfig::Rewards::Off;
 
   // The save tools touch only the store: no assets, window or engine.
   if (!opt.exportSave.empty()) return tenring::SaveTool::ExportCommand(opt.exportSave, opt.dataDir);

@@ -109,6 +109,16 @@ TEST(AdmobRequests, AMissingHouseBannerIsAFailedLoad) {
   EXPECT_EQ(ads->bannerView->strip(), nullptr);
 }
 
+TEST(AdmobRequests, WithAdvertsOffNothingLoads) {
+  GameHarness h;
+  mobileads::noFill = true;
+  AdmobController* ads = StartController(h, {});
+  mobileads::noFill = false;
+  EXPECT_TRUE(h.log().Contains("ADS: Banner LoadAd FAILED. No fill: adverts are off"));
+  EXPECT_EQ(ads->bannerView->strip(), nullptr);
+  EXPECT_FALSE(ads->interstitial->IsLoaded());
+}
+
 TEST(AdmobRequests, AClosedInterstitialIsReplacedByAFreshOne) {
   GameHarness h;
   AdmobController* ads = StartController(h, {});

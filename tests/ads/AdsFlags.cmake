@@ -32,3 +32,6 @@ execute_process(COMMAND ${EXE} ${run} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERR
 if("${out}${err}" MATCHES "ADS: Banner LoadAd SUCCESS")
   message(FATAL_ERROR "without --log the facade's start switches the log off:\n${out}${err}")
 endif()
+# Off means no advert at all: the house banner finds no fill either.
+set(ENV_VARS TENRING_ADS=off)
+expect_run(0 "ADS: Banner LoadAd FAILED. No fill: adverts are off" --log ${run})
