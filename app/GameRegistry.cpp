@@ -1,8 +1,11 @@
 #include "app/GameRegistry.h"
 
+#include "ads/AdsComponents.h"
+#include "app/CoinsForVideo.h"
 #include "app/SampleComponents.h"
 #include "localisation/LocalisationComponents.h"
 #include "platform/audio/AudioComponents.h"
+#include "platform/core/ComponentRegistry.h"
 #include "platform/physics/PhysicsComponents.h"
 #include "platform/render/RenderComponents.h"
 #include "platform/ui/UiComponents.h"
@@ -26,8 +29,10 @@ void RegisterGameComponents() {
   RegisterProgressComponents();
   RegisterQuestComponents();
   RegisterRangeComponents();
+  RegisterAdsComponents();
   RegisterShellComponents();
   RegisterWeaponComponents();
+  tr::ComponentRegistry::Register<CoinsForVideo>("CoinsForVideo");
 }
 
 }  // namespace tenring

@@ -176,6 +176,14 @@ void DeclareFlags(CLI::App& cli, Options& o) {
             return true;
           })
       ->type_name("LANG");
+  f.Value("--store", "MI, VIVO or OPPO", "The app store the advert publisher reports (default: none)",
+          [&o](const std::string& store) {
+            if (store != "MI" && store != "VIVO" && store != "OPPO") return false;
+            o.store = store;
+            return true;
+          })
+      ->type_name("STORE");
+  f.Switch("--log", o.log, "Keep the log on for the whole run (also TENRING_LOG=1)");
 }
 
 }  // namespace
@@ -183,6 +191,9 @@ void DeclareFlags(CLI::App& cli, Options& o) {
 ParsedOptions ParseOptions(const std::vector<std::string>& args, Options& out) {
   CLI::App cli{"Tenring: a shooting-range game.", "tenring"};
   cli.set_version_flag("--version", std::string("tenring ") + TENRING_VERSION);
+  cli.footer(
+      "Environment: TENRING_ADS=instant|fail|off makes every rewarded video succeed at once, fail at once, "
+      "or be refused (no adverts shown); TENRING_LOG=1 is --log.");
   DeclareFlags(cli, out);
   std::vector<std::string> rest(args.rbegin(), args.rend() - (args.empty() ? 0 : 1));
   try {

@@ -28,6 +28,8 @@ struct Options {
   std::string importSave;
   std::string policyUrl;  // empty: the consent screen's own address
   std::string lang;       // en, ru or zh; empty: from the desktop's locale
+  std::string store;      // MI, VIVO or OPPO: the advert publisher's "platformName"; empty: none
+  bool log = false;       // keep the log on after the advert facade starts
 };
 
 // What parsing decided: go on (status < 0) or exit with `status`, printing `text` (help or version

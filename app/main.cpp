@@ -1,10 +1,15 @@
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
 
+#include "ads/AdEmpty.h"
+#include "ads/AdsComponents.h"
+#include "ads/AdsNames.h"
+#include "ads/MobileAds.h"
 #include "app/AssetLookup.h"
 #include "app/GameRegistry.h"
 #include "app/Options.h"
@@ -12,6 +17,8 @@
 #include "app/StoreSystem.h"
 #include "localisation/SystemLanguage.h"
 #include "platform/audio/AudioDevice.h"
+#include "platform/bridge/DesktopPublisher.h"
+#include "platform/bridge/Messages.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/LogFile.h"
@@ -67,6 +74,27 @@ int main(int argc, char** argv) {
   tenring::PolicyManager::urlOverride = opt.policyUrl;
   if (!opt.lang.empty()) tenring::SystemLanguages::SetOverride(tenring::SystemLanguages::FromFlag(opt.lang));
 
+  // Adverts: what the desktop publisher answers, and whether the log outlives the facade's start.
+  tr::bridge::PublisherConfig publisherConfig;
+  publisherConfig.platformName = opt.store;
+  publisherConfig.answerObject = tenring::AdsNames::FACADE_OBJECT;
+  publisherConfig.answerMethod = tenring::AdsNames::RECEIVE_REWARD;
+  publisherConfig.playerClass = tenring::AdsNames::PLAYER_CLASS;
+  publisherConfig.activityField = tenring::AdsNames::CURRENT_ACTIVITY;
+  publisherConfig.activityClass = tenring::AdsNames::ACTIVITY_CLASS;
+  const char* adsEnv = std::getenv("TENRING_ADS");
+  const char* logEnv = std::getenv("TENRING_LOG");
+  const std::string logValue = logEnv ? logEnv : "";
+  if (!tr::bridge::PublisherConfig::ParseRewards(adsEnv ? adsEnv : "", publisherConfig.rewards) ||
+      (logValue != "" && logValue != "0" && logValue != "1")) {
+    std::fprintf(stderr,
+                 "tenring: error: TENRING_ADS must be instant, fail or off, and TENRING_LOG 0 or 1 "
+                 "(see tenring --help)\n");
+    return 2;
+  }
+  tenring::AdEmpty::keepLogging = opt.log || logValue == "1";
+  tenring::mobileads::noFill = publisherConfig.rewards == tr::bridge::PublisherConfig::Rewards::Off;
+
   // The save tools touch only the store: no assets, window or engine.
   if (!opt.exportSave.empty()) return tenring::SaveTool::ExportCommand(opt.exportSave, opt.dataDir);
   if (!opt.importSave.empty()) return tenring::SaveTool::ImportCommand(opt.importSave, opt.dataDir);
@@ -109,6 +137,8 @@ int main(int argc, char** argv) {
   tr::AudioDeviceConfig audioConfig;
   audioConfig.silent = !windowed;
   tr::AudioDevice audio(audioConfig);
+  tr::bridge::Messages bridgeMessages;  // the Java side's messages, delivered at the start of a frame
+  tr::bridge::DesktopPublisher publisher(publisherConfig);
 
   std::unique_ptr<tr::Window> window;
   std::unique_ptr<tr::Renderer> renderer;
@@ -155,6 +185,9 @@ int main(int argc, char** argv) {
   if (opt.weapon) tenring::GameBase::Shared()->choose = *opt.weapon;
   engine.SetBuildList(*buildList.value);
   engine.SetSceneBuilder(tr::Templates::BuildScene);
+
+  // The advert services live for the whole run; the scenes that come later find them.
+  tenring::CreateAdServices();
 
   // The first scene's errors end the run with one line, said below.
   tr::Log::SetStderr(false);

@@ -5,7 +5,8 @@ set -euo pipefail
 build=${1:?build dir}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-xvfb-run -a -s "-screen 0 1280x720x24" \
+# The scene alone: no advert strip over the pixels it checks.
+TENRING_ADS=off xvfb-run -a -s "-screen 0 1280x720x24" \
   "$build/app/tenring" --screenshot "$work/showcase.png" --size 1280x720 --frames 60 --scene showcase \
   --data-dir "$work/data"
 "$build/tests/app/showcase_pixels" "$work/showcase.png"

@@ -1,0 +1,37 @@
+# The adverts' settings on the command line and in the environment: a bad value prints one line
+# naming it and ends with status 2; good ones run. The log stays on only when asked.
+function(expect_run code expected_text)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env ${ENV_VARS} ${EXE} ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out
+                  ERROR_VARIABLE err)
+  if(NOT rc EQUAL code)
+    message(FATAL_ERROR "${ENV_VARS} tenring ${ARGN}: status ${rc}, expected ${code}\n${out}${err}")
+  endif()
+  if(NOT "${out}${err}" MATCHES "${expected_text}")
+    message(FATAL_ERROR "${ENV_VARS} tenring ${ARGN}: output lacks '${expected_text}':\n${out}${err}")
+  endif()
+endfunction()
+
+set(run --headless --frames 5 --scene settings --assets ${ASSETS} --data-dir ${WORK}/data)
+set(ENV_VARS TENRING_ADS= TENRING_LOG=)
+expect_run(2 "--store expects MI, VIVO or OPPO, not 'HUAWEI'" --store HUAWEI ${run})
+expect_run(2 "--store expects MI, VIVO or OPPO, not 'mi'" --store mi ${run})
+foreach(bad "TENRING_ADS=sometimes" "TENRING_ADS=OFF" "TENRING_LOG=yes")
+  set(ENV_VARS ${bad})
+  expect_run(2 "TENRING_ADS must be instant, fail or off.*--help" ${run})
+endforeach()
+foreach(good "TENRING_ADS=instant" "TENRING_ADS=fail" "TENRING_ADS=off" "TENRING_LOG=0")
+  set(ENV_VARS ${good})
+  expect_run(0 "5 frames" --store OPPO ${run})
+endforeach()
+# The facade starts in the second frame: a line after it is written only with the log kept on.
+set(ENV_VARS TENRING_LOG=1)
+expect_run(0 "ADS: Banner LoadAd SUCCESS" ${run})
+set(ENV_VARS TENRING_ADS=)
+expect_run(0 "ADS: Banner LoadAd SUCCESS" --log ${run})
+execute_process(COMMAND ${EXE} ${run} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if("${out}${err}" MATCHES "ADS: Banner LoadAd SUCCESS")
+  message(FATAL_ERROR "without --log the facade's start switches the log off:\n${out}${err}")
+endif()
+# Off means no advert at all: the house banner finds no fill either.
+set(ENV_VARS TENRING_ADS=off)
+expect_run(0 "ADS: Banner LoadAd FAILED. No fill: adverts are off" --log ${run})
