@@ -1,8 +1,7 @@
 #include "ads/VAdsPopup.h"
 
-#include <cstdlib>
-
 #include "ads/AdEmpty.h"
+#include "localisation/SystemLanguage.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
@@ -16,16 +15,6 @@ namespace tenring {
 
 namespace {
 
-// The locale as POSIX gives it: LC_ALL, then LC_MESSAGES, then LANG ("ru_RU.UTF-8" -> "ru").
-std::string LocaleLanguage() {
-  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"})
-    if (const char* value = std::getenv(name); value && *value) {
-      std::string v = value;
-      return v.substr(0, v.find_first_of("_.@"));
-    }
-  return {};
-}
-
 std::string Bold(int n) {
   return "<b>" + std::to_string(n) + "</b>";
 }
@@ -33,10 +22,15 @@ std::string Bold(int n) {
 }  // namespace
 
 VAdsPopup::Language VAdsPopup::SystemLanguage() {
-  const std::string language = LocaleLanguage();
-  if (language == "ru") return Language::Russian;
-  if (language == "zh") return Language::Chinese;
-  return Language::English;
+  switch (SystemLanguages::Current()) {
+    case tenring::SystemLanguage::Russian:
+      return Language::Russian;
+    case tenring::SystemLanguage::ChineseSimplified:
+    case tenring::SystemLanguage::ChineseTraditional:
+      return Language::Chinese;
+    default:
+      return Language::English;
+  }
 }
 
 std::string VAdsPopup::Message(int num, int reward, int cost, int coin, Language language) {
