@@ -164,8 +164,8 @@ void TargetModes::OnModeChange(int x) {
 }
 
 void TargetModes::RandomChoice(std::uint64_t ofGeneration, float r) {
-  VStateAnimator::PlayAnima(ANIMATOR_TARGET, TARGET_POSE_TIME, 0.f, tr::Random::Range(0.f, 1.f), tr::Ease::Linear,
-                            true);
+  VStateAnimator::PlayAnima(ANIMATOR_TARGET, TARGET_POSE_TIME, 0.f, tr::Random::Range(0.f, 1.f),
+                            tr::Ease::Linear, true);
   const Targets& list = TargetsAnimatorOperator::GetTargets();
   const auto count = static_cast<float>(list.size());
   for (size_t i = 0; i < list.size(); ++i)

@@ -19,15 +19,15 @@ class TouchPadWeapon;
 // routines run on TouchPadWeapon, so deactivating its object ends them.
 class TargetModes {
  public:
-  static constexpr int MODE_STATIC = 0;  // all targets shown, held half way
-  static constexpr int MODE_MOVING = 1;  // all targets shown, sweeping in step
-  static constexpr int MODE_RANDOM = 2;  // one target at a time, chosen anew every 3 s
+  static constexpr int MODE_STATIC = 0;         // all targets shown, held half way
+  static constexpr int MODE_MOVING = 1;         // all targets shown, sweeping in step
+  static constexpr int MODE_RANDOM = 2;         // one target at a time, chosen anew every 3 s
   static constexpr float RANDOM_RENEWAL = 3.f;  // seconds between random choices
 
-  static constexpr const char* PANEL = "target_setting";        // the panel, and the button opening it
+  static constexpr const char* PANEL = "target_setting";  // the panel, and the button opening it
   static constexpr const char* BUTTON_BACK = "back_target_setting";
-  static constexpr const char* BUTTON_MODE = "target_mode";     // its id is the mode
-  static constexpr const char* ANIMATOR_TARGET = "target";      // moved to a random pose per choice
+  static constexpr const char* BUTTON_MODE = "target_mode";  // its id is the mode
+  static constexpr const char* ANIMATOR_TARGET = "target";   // moved to a random pose per choice
 
   explicit TargetModes(TouchPadWeapon& owner) : owner(owner) {}
   TargetModes(const TargetModes&) = delete;
@@ -62,8 +62,8 @@ class TargetModes {
 
   TouchPadWeapon& owner;
   bool wired = false;
-  tr::rx::SubscriptionBag disEnable;        // the panel, the mode change, the random choices
-  tr::rx::SubscriptionBag targetModeBag;    // the per-target timers of the mode in force
+  tr::rx::SubscriptionBag disEnable;      // the panel, the mode change, the random choices
+  tr::rx::SubscriptionBag targetModeBag;  // the per-target timers of the mode in force
   tr::RoutineHandle cansWaiter;
 };
 

@@ -33,10 +33,23 @@ std::string CanTarget::AuthoringError() const {
   return {};
 }
 
+namespace {
+// The object and its descendants switched on themselves. Children are not yet active in the
+// hierarchy while their parent's OnCreate runs, so their own flags decide.
+template <class F>
+void VisitOwnActive(tr::Object& o, F&& visit) {
+  if (!o.activeSelf()) return;
+  visit(o);
+  for (int i = 0; i < o.transform().childCount(); ++i)
+    VisitOwnActive(o.transform().GetChild(i)->object(), visit);
+}
+}  // namespace
+
 void CanTarget::OnCreate() {
-  for (auto* c : object().GetComponentsInChildren<tr::Collider>()) myCols.push_back(c->SelfAs<tr::Collider>());
-  for (auto* r : object().GetComponentsInChildren<tr::MeshRenderer>())
-    myRenderers.push_back(r->SelfAs<tr::MeshRenderer>());
+  VisitOwnActive(object(), [&](tr::Object& o) {
+    for (auto* c : o.GetComponents<tr::Collider>()) myCols.push_back(c->SelfAs<tr::Collider>());
+    for (auto* r : o.GetComponents<tr::MeshRenderer>()) myRenderers.push_back(r->SelfAs<tr::MeshRenderer>());
+  });
 }
 
 void CanTarget::OnUpdate() {
@@ -69,7 +82,8 @@ void CanTarget::Align(const tr::Transform& spawnTr) {
 void CanTarget::BlinkIntoSpawn(float blinkPeriod, float timeTotal) {
   SetColliders(false);
   blink = std::make_unique<Blink>(
-      blinkPeriod, timeTotal, [this] { SetRenderers(false); }, [this] { SetRenderers(true); }, [this] { Spawn(); });
+      blinkPeriod, timeTotal, [this] { SetRenderers(false); }, [this] { SetRenderers(true); },
+      [this] { Spawn(); });
 }
 
 void CanTarget::BlinkIntoDestroy(float blinkPeriod, float timeTotal) {
@@ -101,7 +115,8 @@ void CanTarget::Spawn() {
 
 void CanTarget::CheckHit(tr::Collider* hitPart, const glm::vec3& hitPoint) {
   if (!hitPart) return;
-  const auto mine = std::find_if(myCols.begin(), myCols.end(), [&](const auto& c) { return c.Get() == hitPart; });
+  const auto mine =
+      std::find_if(myCols.begin(), myCols.end(), [&](const auto& c) { return c.Get() == hitPart; });
   if (mine == myCols.end()) return;
   if (wasHit) {
     if (auto* body = hitPart->object().GetComponent<tr::Rigidbody>())

@@ -20,10 +20,10 @@ namespace tenring {
 // into physical pieces when a shot hits it, and blinks away. CansManager drives it.
 class CanTarget : public tr::Component {
  public:
-  static constexpr const char* TARGET_NAME = "10";           // every piece of an intact can
-  static constexpr const char* FRAGMENT_NAME = "Fragment";   // a piece once the can broke
-  static constexpr const char* TARGET_TAG = "target";        // the tag a shot looks for
-  static constexpr const char* STAND_TAG = "Stand";          // the shelf surface a can stands on
+  static constexpr const char* TARGET_NAME = "10";          // every piece of an intact can
+  static constexpr const char* FRAGMENT_NAME = "Fragment";  // a piece once the can broke
+  static constexpr const char* TARGET_TAG = "target";       // the tag a shot looks for
+  static constexpr const char* STAND_TAG = "Stand";         // the shelf surface a can stands on
   static constexpr float PIECE_MASS = 100.f;
   static constexpr float EXPLOSION_FORCE = 100000.f;
   static constexpr float EXPLOSION_RADIUS = 1.f;
@@ -37,8 +37,13 @@ class CanTarget : public tr::Component {
     float nextSwitch = 0.f;  // the timer value below which the next switch happens
     float timer = 0.f;       // seconds left
 
-    Blink(float period, float total, std::function<void()> a, std::function<void()> b, std::function<void()> cb)
-        : period(period), actionA(std::move(a)), actionB(std::move(b)), cb(std::move(cb)), nextSwitch(total - period),
+    Blink(float period, float total, std::function<void()> a, std::function<void()> b,
+          std::function<void()> cb)
+        : period(period),
+          actionA(std::move(a)),
+          actionB(std::move(b)),
+          cb(std::move(cb)),
+          nextSwitch(total - period),
           timer(total) {}
     // actionA on the first switch, then they alternate.
     const std::function<void()>& SwitchAction() {

@@ -17,7 +17,8 @@ CansManager::CansManager() = default;
 
 std::string CansManager::AuthoringError() const {
   const tr::Object* row = canSpawns.Get();
-  if (!row) return "can manager '" + name() + "' field 'canSpawns' is not set; a CANS range needs its spawn row";
+  if (!row)
+    return "can manager '" + name() + "' field 'canSpawns' is not set; a CANS range needs its spawn row";
   if (row->transform().childCount() == 0)
     return "can manager '" + name() + "' field 'canSpawns' ('" + row->name() + "') has no spawn points";
   if (!row->transform().parent())
@@ -46,7 +47,8 @@ void CansManager::BuildSpawns() {
     for (int i = 0; i < row->transform().childCount(); ++i)
       allSpawns.push_back(row->transform().GetChild(i)->object().Self());
   randomSpawnIndex = std::make_unique<PseudoRandom>(std::max<int>(1, static_cast<int>(allSpawns.size())));
-  randomTemplateIndex = std::make_unique<PseudoRandom>(std::max<int>(1, static_cast<int>(canTemplates.size())));
+  randomTemplateIndex =
+      std::make_unique<PseudoRandom>(std::max<int>(1, static_cast<int>(canTemplates.size())));
 }
 
 void CansManager::OnUpdate() {

@@ -20,9 +20,9 @@ namespace tenring {
 // The spawn row is the children of canSpawns, in order, along the world x axis.
 class CansManager : public tr::Component, public tr::Tracked<CansManager> {
  public:
-  static constexpr int MODE_STATIC = 0;   // cans stand still; broken ones are replaced
-  static constexpr int MODE_MOVING = 1;   // cans slide between spawn points; broken ones are replaced
-  static constexpr int MODE_RANDOM = 2;   // one can at a time, not replaced
+  static constexpr int MODE_STATIC = 0;         // cans stand still; broken ones are replaced
+  static constexpr int MODE_MOVING = 1;         // cans slide between spawn points; broken ones are replaced
+  static constexpr int MODE_RANDOM = 2;         // one can at a time, not replaced
   static constexpr float MOVE_SPEED = 25.f;     // world units per second
   static constexpr float ROTATE_SPEED = 100.f;  // degrees per second about the can's up axis
   static constexpr int MAX_CANS = 4;

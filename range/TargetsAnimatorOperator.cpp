@@ -21,10 +21,12 @@ std::string TargetsAnimatorOperator::AuthoringError() const {
   }
   switch (rangeType) {
     case RangeType::STANDARD:
-      if (vStateAnimators.empty()) return where + "field 'vStateAnimators' is empty; a STANDARD range needs targets";
+      if (vStateAnimators.empty())
+        return where + "field 'vStateAnimators' is empty; a STANDARD range needs targets";
       break;
     case RangeType::LIGHT:
-      if (vStateAnimators.empty()) return where + "field 'vStateAnimators' is empty; a LIGHT range needs targets";
+      if (vStateAnimators.empty())
+        return where + "field 'vStateAnimators' is empty; a LIGHT range needs targets";
       if (!mainLight) return where + "field 'mainLight' is not set; a LIGHT range needs its main light";
       if (targetLights.size() != vStateAnimators.size())
         return where + "field 'targetLights' has " + std::to_string(targetLights.size()) + " lights for " +
@@ -34,7 +36,8 @@ std::string TargetsAnimatorOperator::AuthoringError() const {
       break;
     case RangeType::CANS:
       if (!vStateAnimators.empty())
-        return where + "field 'vStateAnimators' lists targets; a CANS range leaves its targets to the can manager";
+        return where +
+               "field 'vStateAnimators' lists targets; a CANS range leaves its targets to the can manager";
       break;
   }
   return {};

@@ -24,7 +24,7 @@ class TargetsAnimatorOperator : public tr::Component {
 
   std::vector<tr::Ref<VStateAnimator>> vStateAnimators;  // the targets, in order
   RangeType rangeType = RangeType::STANDARD;
-  tr::Ref<tr::Light> mainLight;                 // LIGHT: the hall's light
+  tr::Ref<tr::Light> mainLight;                  // LIGHT: the hall's light
   std::vector<tr::Ref<tr::Light>> targetLights;  // LIGHT: one spot light per target
 
   void Fields(tr::FieldVisitor& f) override {

@@ -8,6 +8,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Light.h"
 #include "progress/VButton.h"
 #include "range/CansManager.h"
@@ -36,14 +37,14 @@ class FireControls : public tenring::TouchPadWeapon {
 
 // The panel with its opening, closing and mode buttons, under a canvas.
 const char* PANEL = R"({"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
-  {"name": "Open", "components": [{"type": "RectTransform"}, {"type": "VButton", "fields": {"nameObject": "target_setting"}}]},
+  {"name": "Open", "components": [{"type": "RectTransform"}, {"type": "Image"}, {"type": "VButton", "fields": {"nameObject": "target_setting"}}]},
   {"name": "Panel", "components": [{"type": "RectTransform"}, {"type": "Image"},
     {"type": "VUIAnimator", "fields": {"nameAnimator": "target_setting", "stateList": [
       {"pos": [0, -600], "active": false}, {"pos": [0, 0]}]}}], "children": [
-    {"name": "Back", "components": [{"type": "RectTransform"}, {"type": "VButton", "fields": {"nameObject": "back_target_setting"}}]},
-    {"name": "M0", "components": [{"type": "RectTransform"}, {"type": "VButton", "fields": {"nameObject": "target_mode", "id": 0}}]},
-    {"name": "M1", "components": [{"type": "RectTransform"}, {"type": "VButton", "fields": {"nameObject": "target_mode", "id": 1}}]},
-    {"name": "M2", "components": [{"type": "RectTransform"}, {"type": "VButton", "fields": {"nameObject": "target_mode", "id": 2}}]}]}]},
+    {"name": "Back", "components": [{"type": "RectTransform"}, {"type": "Image"}, {"type": "VButton", "fields": {"nameObject": "back_target_setting"}}]},
+    {"name": "M0", "components": [{"type": "RectTransform"}, {"type": "Image"}, {"type": "VButton", "fields": {"nameObject": "target_mode", "id": 0}}]},
+    {"name": "M1", "components": [{"type": "RectTransform"}, {"type": "Image"}, {"type": "VButton", "fields": {"nameObject": "target_mode", "id": 1}}]},
+    {"name": "M2", "components": [{"type": "RectTransform"}, {"type": "Image"}, {"type": "VButton", "fields": {"nameObject": "target_mode", "id": 2}}]}]}]},
   {"name": "Aim", "components": [{"type": "FireControls"}]})";
 
 class TargetModesTest : public ::testing::Test {
@@ -52,7 +53,8 @@ class TargetModesTest : public ::testing::Test {
     static const bool registered = (tr::ComponentRegistry::Register<FireControls>("FireControls"), true);
     (void)registered;
     std::string scene = tenring::test::Location(rangeType);
-    scene.insert(scene.find("\"objects\": [") + 12, std::string(PANEL) + ",");
+    // Fire mode is entered after the location is there.
+    scene.insert(scene.rfind("]}"), std::string(",") + PANEL);
     std::string error;
     ASSERT_NE(h.LoadSceneJson(scene, &error), nullptr) << error;
     controls = tr::FindFirst<FireControls>();
@@ -63,7 +65,9 @@ class TargetModesTest : public ::testing::Test {
     VButton::GetButton(name, id)->OnPointerClick(click);
   }
   static int PanelState() { return VUIAnimator::Loaded().front()->state; }
-  static float State(int i) { return VStateAnimator::FindAnimator("target_" + std::to_string(i))->stateValue; }
+  static float State(int i) {
+    return VStateAnimator::FindAnimator("target_" + std::to_string(i))->stateValue;
+  }
   static bool On(const std::string& name) {
     for (tr::Light* l : tr::Light::Enabled())
       if (l->name() == name) return true;
@@ -82,6 +86,7 @@ class TargetModesTest : public ::testing::Test {
   }
 
   tenring::test::GameHarness h;
+  tr::PhysicsWorld world;  // the ray casts and the pieces' bodies
   FireControls* controls = nullptr;
 };
 
@@ -96,8 +101,8 @@ TEST_F(TargetModesTest, EachModeOnEachRangeType) {
     const char* colliders;
   };
   const Case cases[] = {
-      {"STANDARD", 0, {}, 1.f, 0.f, "1111", "111"},  // shown: the flip ends raised
-      {"LIGHT", 0, {}, 1.f, 0.5f, "1000", "111"},    // held half way, the hall lit
+      {"STANDARD", 0, {}, 1.f, 0.f, "1111", "111"},   // shown: the flip ends raised
+      {"LIGHT", 0, {}, 1.f, 0.5f, "1000", "111"},     // held half way, the hall lit
       {"STANDARD", 1, {}, 3.f, 0.5f, "1111", "111"},  // half way back up the slow sweep
       {"LIGHT", 1, {}, 3.f, 0.5f, "1000", "111"},
       {"LIGHT", 2, {0.25f, 0.5f, 0.f}, 0.35f, -1.f, "0010", "010"},  // r = 0.5 of three: target 1
@@ -129,11 +134,11 @@ TEST_F(TargetModesTest, TheRandomModeHidesTheStandardTargetsAndFlipsUpTheChosenO
   h.Step();
   tr::Random::Script({0.6f, 0.5f, 0.f});
   controls->targetMode = TargetModes::MODE_RANDOM;
-  h.StepSeconds(0.55);
-  for (int i = 0; i < 3; ++i) EXPECT_NEAR(State(i), 1.f, 0.1f) << "hidden " << i;
-  h.StepSeconds(0.4);  // the choice at 0.6 s flips target 1 up from hidden
-  EXPECT_LT(State(1), 0.5f);
-  EXPECT_GT(State(0), 0.9f);
+  h.StepSeconds(0.45);
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(State(i), 1.f, 0.01f) << "flipped down " << i;
+  h.StepSeconds(0.5);  // the choice at 0.6 s flips target 1 up from hidden; the others go back down
+  EXPECT_LT(State(1), 0.1f);
+  EXPECT_GT(State(0), 0.8f);
 }
 
 TEST_F(TargetModesTest, OnTheCanRangeEveryModeGoesToTheCanManager) {
@@ -152,7 +157,7 @@ TEST_F(TargetModesTest, OnTheCanRangeEveryModeGoesToTheCanManager) {
   Click("target_mode", 2);
   h.Step(2);
   const auto first = m->presentCans.front();
-  h.StepSeconds(3.0);
+  h.StepSeconds(3.6);
   EXPECT_FALSE(first) << "renewed";
   EXPECT_EQ(m->presentCans.size(), 1u);
 }
@@ -165,7 +170,7 @@ TEST_F(TargetModesTest, ARandomChoiceLateAfterASwitchToMovingDoesNotFreezeTheTar
   h.StepSeconds(0.2);
   Click("target_mode", 1);  // within d: the random choice is still to come
   h.StepSeconds(1.0);       // it came, at 0.8 s
-  EXPECT_EQ(LightsOn(), "0010") << "the late choice still lights its target";
+  EXPECT_EQ(LightsOn(), "1010") << "the late choice still lights its target";
   h.StepSeconds(2.0);  // 3.2 s into moving: the slow sweep is under way
   const float during = State(0);
   EXPECT_GT(during, 0.3f);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/res/Templates.h"
 #include "range/CanTarget.h"
 #include "range/CansManager.h"
@@ -31,6 +32,7 @@ class RangeScenesTest : public ::testing::Test {
     return nullptr;
   }
   tenring::test::GameHarness h;
+  tr::PhysicsWorld world;  // the ray casts and the pieces' bodies
 };
 
 // Every shipped location: the operator of its type, targets and lights that fit it, light
@@ -54,7 +56,19 @@ TEST_F(RangeScenesTest, EachLocationIsComplete) {
           zones.push_back(o.name());
         return true;
       });
-      EXPECT_EQ(zones, (std::vector<std::string>{"10", "9", "8", "7"}));
+      ASSERT_EQ(zones, (std::vector<std::string>{"7", "8", "9", "10"}));
+      // The innermost zone a shot crosses is the one it meets first.
+      const tr::Transform& bull = *target->transform().FindDeep("10");
+      tr::Physics::SyncTransforms();
+      struct Shot {
+        float x;
+        const char* zone;
+      };
+      for (const Shot s : {Shot{0.f, "10"}, Shot{0.7f, "9"}, Shot{1.1f, "8"}, Shot{1.5f, "7"}}) {
+        tr::RaycastHit hit;
+        ASSERT_TRUE(tr::Physics::Raycast(bull.position() + glm::vec3(s.x, 0, -10), glm::vec3(0, 0, 1), hit));
+        EXPECT_EQ(hit.object()->name(), s.zone) << "at " << s.x;
+      }
     }
     int indicators = 0;
     h.engine().VisitObjects(false, [&](const tr::Object& o) {

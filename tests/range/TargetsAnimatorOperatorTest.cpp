@@ -31,7 +31,9 @@ class TargetsAnimatorOperatorTest : public ::testing::Test {
     for (const char* n : {"Main", "S0", "S1", "S2"}) s += On(n) ? '1' : '0';
     return s;
   }
-  static float State(int i) { return VStateAnimator::FindAnimator("target_" + std::to_string(i))->stateValue; }
+  static float State(int i) {
+    return VStateAnimator::FindAnimator("target_" + std::to_string(i))->stateValue;
+  }
 
   tenring::test::GameHarness h;
 };
@@ -125,12 +127,14 @@ TEST_F(TargetsAnimatorOperatorTest, LocationsThatDoNotFitTheirRangeTypeAreReject
     std::string json;
     const char* field;
   };
+  std::string cansWithTargets = Location("STANDARD");
+  cansWithTargets.replace(cansWithTargets.find("\"STANDARD\""), 10, "\"CANS\"");
   std::string badName = Location("STANDARD");
   badName.replace(badName.find("target_1"), 8, "target_7");
   const Case cases[] = {
       {Location("LIGHT", 2), "'targetLights' has 2 lights for 3 targets"},
       {badName, "'vStateAnimators'[1] is named 'target_7'"},
-      {Location("CANS"), "'vStateAnimators' lists targets"},
+      {cansWithTargets, "'vStateAnimators' lists targets"},
       {R"({"objects": [{"name": "Bare", "components": [{"type": "TargetsAnimatorOperator"}]}]})",
        "'vStateAnimators' is empty"},
   };
