@@ -261,7 +261,7 @@ SPAWN_STEP = 4.0
 
 def range_2():
     width, depth, height = 100, 120, 40
-    shelf_y, shelf_z = 10.0, 70.0
+    shelf_y, shelf_z = 11.0, 34.0
     content = shell(width, depth, height, -12, "sand", "plywood", "#B48A58", "#B8995F", ceiling=False)
     content += [
         # Open air above the fence: a sky that still stops a ray.
@@ -276,15 +276,15 @@ def range_2():
               "Wood"),
         solid("Trestle right", [20, (shelf_y - 0.8) / 2, shelf_z], [1.2, shelf_y - 0.8, 4], "#A98454", "plywood",
               "Wood"),
-        solid("Berm", [0, 9, 96], [width, 18, 20], "#B8995F", "sand", repeat=[6, 2]),
-        solid("Berm top", [0, 24, 104], [width, 12, 12], "#A8895A", "sand", repeat=[6, 1]),
+        solid("Berm", [0, 9, 60], [width, 18, 20], "#B8995F", "sand", repeat=[6, 2]),
+        solid("Berm top", [0, 24, 68], [width, 12, 12], "#A8895A", "sand", repeat=[6, 1]),
     ]
     first = -(SPAWNS - 1) * SPAWN_STEP / 2
     spawns = [obj("Spawn %d" % i, [first + i * SPAWN_STEP, 4, 0]) for i in range(SPAWNS)]
     content.append(obj("CanSpawns", [0, shelf_y, shelf_z], children=spawns, id="canSpawns"))
     content += [
         light("Sun", [0, 60, 0], [50, -25, 0], "Directional", "#FFF1DA", 0.9, light_id="mainLight"),
-        light("Shelf lamp", [0, 26, shelf_z - 16], [45, 0, 0], "Spot", "#FFE6B0", 1.4, range_=45, spot=40),
+        light("Shelf lamp", [0, 30, shelf_z - 14], [50, 0, 0], "Spot", "#FFE6B0", 1.2, range_=45, spot=60),
         lights_mesh("Ready lamp left", [-10, 10, 8.6]),
         lights_mesh("Ready lamp right", [10, 10, 8.6]),
     ]
