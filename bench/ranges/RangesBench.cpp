@@ -198,7 +198,8 @@ void BM_RangeFrame(benchmark::State& state) {
     r.engine->Step();
     glFinish();  // count the driver's work, not just queuing it
   }
-  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["fps"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["meshes"] = r.renderer->stats().meshesDrawn;
   state.counters["calls"] = r.renderer->stats().meshDrawCalls;
 }

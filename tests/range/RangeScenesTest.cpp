@@ -48,7 +48,7 @@ TEST_F(RangeScenesTest, EachLocationIsComplete) {
     auto* op = TargetsAnimatorOperator::ActiveOperator();
     ASSERT_NE(op, nullptr);
     EXPECT_EQ(op->rangeType, types[id]);
-    EXPECT_EQ(scene->rootCount(), 2) << "the content under one root, beside the preview camera";
+    EXPECT_EQ(scene->rootCount(), 1) << "the content under one root, for its scene activator";
     for (const auto& target : op->vStateAnimators) {
       std::vector<std::string> zones;
       target->object().VisitTree(true, [&](const tr::Object& o) {

@@ -244,7 +244,7 @@ def range_1():
         {"pos": [3, 0, 0], "rot": [0, 0, 0], "scale": [1, 1, 1]}]})], children=targets)
     content.append(row)
     content += spots + [
-        light("Hall light", [0, height - 1, 50], [70, 0, 0], "Directional", "#B8C4D8", 0.55, light_id="mainLight"),
+        light("Hall light", [0, height - 1, 50], [70, 0, 0], "Directional", "#B8C4D8", 0.8, light_id="mainLight"),
         light("Counter lamp", [0, 14, 3], [75, 0, 0], "Point", "#FFD8A0", 0.5, range_=16),
         lights_mesh("Ready lamp left", [-11, 10, 8.6]),
         lights_mesh("Ready lamp right", [11, 10, 8.6]),
@@ -299,11 +299,13 @@ def range_2():
 
 
 def location(scene_name, root_name, components, content, background):
-    camera = obj("Preview Camera", EYE, [4, 0, 0], tag="MainCamera", components=[
+    # A camera at the shooter's eyes so that `tenring --scene range_N` shows the place on its own.
+    # It draws first (depth -1), under the game's own cameras, and only while its location is shown.
+    camera = obj("Preview Camera", EYE, [4, 0, 0], components=[
         comp("Camera", {"fieldOfView": 50, "backgroundColor": background, "nearClipPlane": 0.3,
-                        "farClipPlane": 400})])
-    return {"name": scene_name, "objects": [obj(root_name, [0, 0, 0], components=components, children=content),
-                                            camera]}
+                        "farClipPlane": 400, "depth": -1})])
+    return {"name": scene_name,
+            "objects": [obj(root_name, [0, 0, 0], components=components, children=content + [camera])]}
 
 
 def can_piece(index, y, height, diameter, color, sound, lid=False):
