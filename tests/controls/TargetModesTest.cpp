@@ -25,6 +25,9 @@ using tenring::TargetsAnimatorOperator;
 using tenring::VButton;
 using tenring::VStateAnimator;
 using tenring::VUIAnimator;
+using tenring::test::LightsOn;
+using tenring::test::On;
+using tenring::test::State;
 
 // The fire-mode controls as they will call the target modes: from their own hooks.
 class FireControls : public tenring::TouchPadWeapon {
@@ -65,19 +68,6 @@ class TargetModesTest : public ::testing::Test {
     VButton::GetButton(name, id)->OnPointerClick(click);
   }
   static int PanelState() { return VUIAnimator::Loaded().front()->state; }
-  static float State(int i) {
-    return VStateAnimator::FindAnimator("target_" + std::to_string(i))->stateValue;
-  }
-  static bool On(const std::string& name) {
-    for (tr::Light* l : tr::Light::Enabled())
-      if (l->name() == name) return true;
-    return false;
-  }
-  static std::string LightsOn() {
-    std::string s;
-    for (const char* n : {"Main", "S0", "S1", "S2"}) s += On(n) ? '1' : '0';
-    return s;
-  }
   static std::string CollidersOn() {
     std::string s;
     for (const auto& t : TargetsAnimatorOperator::GetTargets())

@@ -1,6 +1,9 @@
 #pragma once
 #include <string>
 
+#include "platform/render/Light.h"
+#include "ui/VStateAnimator.h"
+
 namespace tenring::test {
 
 // A location of a range type in JSON: three targets (state animators "target_" + i with a raised
@@ -46,6 +49,25 @@ inline std::string Location(const std::string& rangeType, int spots = 3) {
          rangeType + R"(", "vStateAnimators": [)" + refs + R"(], "mainLight": {"ref": "main"},
        "targetLights": [)" +
          lightRefs + "]}}]}]}";
+}
+
+// Whether the light of this name is switched on.
+inline bool On(const std::string& name) {
+  for (tr::Light* l : tr::Light::Enabled())
+    if (l->name() == name) return true;
+  return false;
+}
+
+// The location's lights as '1' (on) and '0': Main, S0, S1, S2.
+inline std::string LightsOn() {
+  std::string s;
+  for (const char* n : {"Main", "S0", "S1", "S2"}) s += On(n) ? '1' : '0';
+  return s;
+}
+
+// The state of the target animator "target_" + i.
+inline float State(int i) {
+  return VStateAnimator::FindAnimator("target_" + std::to_string(i))->stateValue;
 }
 
 }  // namespace tenring::test

@@ -12,7 +12,10 @@ namespace {
 using tenring::TargetsAnimatorOperator;
 using tenring::VStateAnimator;
 
+using tenring::test::LightsOn;
 using tenring::test::Location;
+using tenring::test::On;
+using tenring::test::State;
 
 class TargetsAnimatorOperatorTest : public ::testing::Test {
  protected:
@@ -20,19 +23,6 @@ class TargetsAnimatorOperatorTest : public ::testing::Test {
     std::string error;
     ASSERT_NE(h.LoadSceneJson(Location(rangeType), &error), nullptr) << error;
     h.Step();
-  }
-  static bool On(const char* name) {
-    for (tr::Light* l : tr::Light::Enabled())
-      if (l->name() == name) return true;
-    return false;
-  }
-  static std::string LightsOn() {
-    std::string s;
-    for (const char* n : {"Main", "S0", "S1", "S2"}) s += On(n) ? '1' : '0';
-    return s;
-  }
-  static float State(int i) {
-    return VStateAnimator::FindAnimator("target_" + std::to_string(i))->stateValue;
   }
 
   tenring::test::GameHarness h;

@@ -13,6 +13,8 @@ import argparse
 import json
 import os
 
+from scene_parts import comp, obj
+
 EYE = [0.0, 16.0, 0.0]
 
 TEXTURES = {
@@ -33,28 +35,6 @@ def texture_asset(name):
     return {"type": "GeneratedTexture",
             "fields": {"kind": "Noise", "width": 128, "height": 128, "seed": seed, "scale": scale, "repeat": True,
                        "colors": colors}}
-
-
-def obj(name, position=None, rotation=None, components=None, children=None, **extra):
-    o = {"name": name}
-    if position is not None:
-        o["position"] = [round(v, 4) for v in position]
-    if rotation is not None:
-        o["rotation"] = rotation
-    o.update(extra)
-    if components:
-        o["components"] = components
-    if children:
-        o["children"] = children
-    return o
-
-
-def comp(type_, fields=None, **extra):
-    c = {"type": type_}
-    c.update(extra)
-    if fields:
-        c["fields"] = fields
-    return c
 
 
 def material(color, tex=None, repeat=None, **more):
@@ -78,7 +58,7 @@ def solid(name, position, size, color, tex=None, sound="Default", rotation=None,
     if collider:
         comps += [comp("BoxCollider", {"size": size}), impact(sound)]
     extra = {"tag": tag} if tag else {}
-    return obj(name, position, rotation, comps, **extra)
+    return obj(name, position, rotation, components=comps, **extra)
 
 
 def decor(name, position, size, color, primitive="Box", rotation=None, **more):
@@ -96,7 +76,7 @@ def light(name, position, rotation, kind, color, intensity, range_=None, spot=No
         c["id"] = light_id
     if not enabled:
         c["enabled"] = False
-    return obj(name, position, rotation, [c])
+    return obj(name, position, rotation, components=[c])
 
 
 def shell(width, depth, height, z0, floor_tex, wall_tex, wall_color, floor_color, ceiling=True):
@@ -338,7 +318,19 @@ def can_template(name):
     return {"root": obj("Can " + name, components=[comp("CanTarget")], children=pieces)}
 
 
+def tidy(value):
+    """Numbers to four places, so that sums like 0.3 + 0.55 read as authored."""
+    if isinstance(value, float):
+        return round(value, 4)
+    if isinstance(value, list):
+        return [tidy(v) for v in value]
+    if isinstance(value, dict):
+        return {k: tidy(v) for k, v in value.items()}
+    return value
+
+
 def write(out, rel, data):
+    data = tidy(data)
     path = os.path.join(out, rel)
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w", encoding="utf-8") as f:
