@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Time.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
@@ -232,6 +233,63 @@ TEST_F(CansManagerTest, ContentWithoutWhatTheCansNeedIsRejectedInOneLine) {
     EXPECT_EQ(h.LoadSceneJson(c.json, &error), nullptr) << c.says;
     EXPECT_NE(error.find(c.says), std::string::npos) << error;
     EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// One Dispatch of a can on a row of twelve points 4 units apart, with another can blocking some
+// points; the other two cans stand far off at point 0.
+TEST_F(CansManagerTest, AMovingCanKeepsItsWayTurnsBackOrWaitsWhenBoxedIn) {
+  struct Case {
+    const char* what;
+    int prev, next;
+    float dx;            // the can's x from its next point
+    int blockPrev = -1;  // another can's previous and next point, -1 for none
+    int blockNext = -1;
+    float random = 0.9f;  // the direction draw of a can that stood still (≥ 0.5: rightwards)
+    int wantNext;
+    float wantMove;  // x moved this frame, in units of MOVE_SPEED × frame time
+  };
+  const Case cases[] = {
+      {"standing, arrived: sets off right, moves next frame", 5, 5, 0.f, -1, -1, 0.9f, 6, 0.f},
+      {"standing, drawn leftwards", 5, 5, 0.f, -1, -1, 0.2f, 4, 0.f},
+      {"standing left of its point: not arrived, stays", 5, 5, -0.5f, -1, -1, 0.9f, 5, 0.f},
+      {"on its way right", 4, 5, -1.f, -1, -1, 0.9f, 5, 1.f},
+      {"arrived: keeps its way, moves on in the old direction", 4, 5, 0.2f, -1, -1, 0.9f, 6, 1.f},
+      {"the next point taken: turns back", 4, 5, 0.f, 6, 6, 0.9f, 4, 1.f},
+      {"heading left, arrived, the way taken: turns right", 6, 5, 0.f, 4, 3, 0.9f, 6, -1.f},
+      {"boxed in on both sides: waits", 4, 5, 0.f, 6, 4, 0.9f, 5, 0.f},
+      {"the end of the row: turns back", 10, 11, 0.f, -1, -1, 0.9f, 10, 1.f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CansManager* m = Load(12);
+    m->InitMode(CansManager::MODE_MOVING);
+    h.StepSeconds(0.55);
+    auto cans = Cans(*m);
+    ASSERT_EQ(cans.size(), 4u);
+    CanTarget& can = *cans[0];
+    for (size_t i = 1; i < cans.size(); ++i) {
+      cans[i]->isMovementAllowed = false;
+      cans[i]->prevTarget = cans[i]->nextTarget = 0;
+    }
+    if (c.blockPrev >= 0) {
+      cans[1]->prevTarget = c.blockPrev;
+      cans[1]->nextTarget = c.blockNext;
+    }
+    can.prevTarget = c.prev;
+    can.nextTarget = c.next;
+    const float x = 4.f * static_cast<float>(c.next) + c.dx;
+    can.transform().SetPosition({x, can.transform().position().y, 0.f});
+    h.ScriptRandom({c.random});
+    m->Dispatch(can);
+    EXPECT_EQ(can.nextTarget, c.wantNext);
+    const float step = CansManager::MOVE_SPEED * tr::Time::deltaTime();
+    EXPECT_NEAR(can.transform().position().x - x, c.wantMove * step, 1e-3f);
+    EXPECT_TRUE(can.isMovementAllowed);
   }
 }
 
