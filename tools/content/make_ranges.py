@@ -166,8 +166,7 @@ def range_0():
         content.append(decor("Distance %d m" % (d // 10), [0, 0.03, d], [width - 4, 0.04, 0.5], "#D8C15A"))
     # Overhead baffles between the shooter and the backstop.
     for k, z in enumerate([40, 80, 120]):
-        content.append(solid("Baffle %d" % k, [0, height - 4, z], [width, 8, 1.2], "#5A6068", "steel", "Metal",
-                             rotation=[20, 0, 0]))
+        content.append(solid("Baffle %d" % k, [0, height - 4, z], [width, 8, 1.2], "#5A6068", "steel", "Metal"))
     targets = [flip_target(i, x, z) for i, (x, z) in enumerate(lanes)]
     # "target" slides the whole row back by up to 20 units at each random choice.
     row = obj("Target row", [0, 0, 0], components=[comp("VStateAnimator", {"nameObj": "target", "stateList": [
@@ -178,7 +177,6 @@ def range_0():
     content += [
         light("Range light", [0, 40, 60], [55, 10, 0], "Directional", "#FFF4E0", 0.75, light_id="mainLight"),
         light("Booth lamp", [0, 22, 4], [80, 0, 0], "Spot", "#FFE6B0", 1.2, range_=40, spot=70),
-        light("Lane lamps", [0, 30, 100], [90, 0, 0], "Point", "#FFF0D0", 1.0, range_=90),
         lights_mesh("Ready lamp left", [-13, 10, 7]),
         lights_mesh("Ready lamp right", [13, 10, 7]),
     ]
