@@ -131,7 +131,10 @@ bool CansManager::SpawnCan() {
 
 void CansManager::Register(CanTarget& can) {
   presentCans.push_back(can.SelfAs<CanTarget>());
-  can.OnSpawn = [this](CanTarget& c) { Dispatch(c); };
+  // The can may outlive its manager (a component removed alone): ask through a weak handle.
+  can.OnSpawn = [self = SelfAs<CansManager>()](CanTarget& c) {
+    if (auto* manager = self.Get()) manager->Dispatch(c);
+  };
   can.OnHit = [](CanTarget& c) {
     c.isMovementAllowed = false;
     c.DelayedAction(BROKEN_TIME, [&c] { c.BlinkIntoDestroy(BLINK_PERIOD, BLINK_TIME); });

@@ -38,16 +38,9 @@ class FireControls : public tenring::TouchPadWeapon {
   void OnUpdate() override { targetModes.OnUpdate(tr::Time::deltaTime()); }
 };
 
-// The panel with its opening, closing and mode buttons, under a canvas.
+// The game's panel, as the game scene includes it in its canvas, and the fire-mode controls.
 const char* PANEL = R"({"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
-  {"name": "Open", "components": [{"type": "RectTransform"}, {"type": "Image"}, {"type": "VButton", "fields": {"nameObject": "target_setting"}}]},
-  {"name": "Panel", "components": [{"type": "RectTransform"}, {"type": "Image"},
-    {"type": "VUIAnimator", "fields": {"nameAnimator": "target_setting", "stateList": [
-      {"pos": [0, -600], "active": false}, {"pos": [0, 0]}]}}], "children": [
-    {"name": "Back", "components": [{"type": "RectTransform"}, {"type": "Image"}, {"type": "VButton", "fields": {"nameObject": "back_target_setting"}}]},
-    {"name": "M0", "components": [{"type": "RectTransform"}, {"type": "Image"}, {"type": "VButton", "fields": {"nameObject": "target_mode", "id": 0}}]},
-    {"name": "M1", "components": [{"type": "RectTransform"}, {"type": "Image"}, {"type": "VButton", "fields": {"nameObject": "target_mode", "id": 1}}]},
-    {"name": "M2", "components": [{"type": "RectTransform"}, {"type": "Image"}, {"type": "VButton", "fields": {"nameObject": "target_mode", "id": 2}}]}]}]},
+  {"template": "templates/ui/target_setting.json"}]},
   {"name": "Aim", "components": [{"type": "FireControls"}]})";
 
 class TargetModesTest : public ::testing::Test {

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the three range locations and the cans they break:
 assets/scenes/range_0.json (paper targets on flip frames), range_1.json (a dark hall lit per target),
-range_2.json (a can shelf), assets/templates/cans/*.json and the surface textures they use.
+range_2.json (a can shelf), assets/templates/cans/*.json and the surface textures they use, and the
+fire-mode panel that chooses the target mode (assets/templates/ui/target_setting.json).
 
 Run from the repository root: python3 tools/content/make_ranges.py [--out DIR] (default assets/)
 
@@ -282,8 +283,8 @@ def location(scene_name, root_name, components, content, background):
     camera = obj("Preview Camera", EYE, [4, 0, 0], components=[
         comp("Camera", {"fieldOfView": 50, "backgroundColor": background, "nearClipPlane": 0.3,
                         "farClipPlane": 400, "depth": -1})])
-    return {"name": scene_name,
-            "objects": [obj(root_name, [0, 0, 0], components=components, children=content + [camera])]}
+    return {"name": scene_name, "objects": [obj(root_name, [0, 0, 0], components=components,
+                                                children=content + [camera], id="location")]}
 
 
 def can_piece(index, y, height, diameter, color, sound, lid=False):
@@ -316,6 +317,51 @@ def can_template(name):
     return {"root": obj("Can " + name, components=[comp("CanTarget")], children=pieces)}
 
 
+# ---- the target-mode panel of fire mode, dropped into the game scene's canvas as one entry ----
+
+def rect(anchor_min, anchor_max, pos, size, pivot=(0.5, 0.5)):
+    return comp("RectTransform", {"anchorMin": list(anchor_min), "anchorMax": list(anchor_max),
+                                  "pivot": list(pivot), "anchoredPosition": list(pos), "sizeDelta": list(size)})
+
+
+def ui_label(value, size, color="#FFFFFF"):
+    return obj("Label", components=[rect((0, 0), (1, 1), (0, 0), (0, 0)),
+                                    comp("Text", {"text": value, "fontSize": size, "color": color,
+                                                  "alignment": "MiddleCenter", "raycastTarget": False})])
+
+
+def ui_button(name, anchor, pos, size, color, caption, button_id=None):
+    fields = {"nameObject": name}
+    if button_id is not None:
+        fields["id"] = button_id
+    return obj(name if button_id is None else "%s %d" % (name, button_id), components=[
+        rect(anchor, anchor, pos, size), comp("Image", {"sprite": "textures/panel.json", "color": color}),
+        comp("VButton", fields)], children=[ui_label(caption, 40)])
+
+
+TARGET_MODES = ["Still", "Moving", "Random"]  # by mode: the button's id is the mode
+
+
+def target_setting_template():
+    hidden = {"time": 0.25, "pos": [0, -1200], "ease": "InQuad", "active": False}
+    shown = {"time": 0.25, "pos": [0, 0], "ease": "OutQuad", "active": True}
+    modes = [ui_button("target_mode", (0.5, 0.5), (-290 + 290 * i, 10), (260, 150), "#3E5C7A", caption, i)
+             for i, caption in enumerate(TARGET_MODES)]
+    panel = obj("Target setting panel", active=False, components=[
+        rect((0.5, 0.5), (0.5, 0.5), (0, -1200), (960, 520)),
+        comp("Image", {"sprite": "textures/panel.json", "color": "#151B24F0"}),
+        comp("VUIAnimator", {"nameAnimator": "target_setting", "stateList": [hidden, shown]})], children=[
+        obj("Title", components=[rect((0, 1), (1, 1), (0, -30), (0, 80), (0.5, 1)),
+                                 comp("Text", {"text": "Targets", "fontSize": 52, "color": "#F4F1E8",
+                                               "alignment": "MiddleCenter", "raycastTarget": False})]),
+        *modes,
+        ui_button("back_target_setting", (0.5, 0), (0, 70), (300, 90), "#5A3A3A", "Back"),
+    ])
+    opener = ui_button("target_setting", (0, 0.5), (130, 260), (200, 100), "#3E5C7A", "Targets")
+    return {"root": obj("Target settings", components=[rect((0, 0), (1, 1), (0, 0), (0, 0))],
+                        children=[opener, panel])}
+
+
 def tidy(value):
     """Numbers to four places, so that sums like 0.3 + 0.55 read as authored."""
     if isinstance(value, float):
@@ -344,6 +390,7 @@ def main():
         write(args.out, texture(name), texture_asset(name))
     for name in CANS:
         write(args.out, "templates/cans/%s.json" % name, can_template(name))
+    write(args.out, "templates/ui/target_setting.json", target_setting_template())
     for scene in (range_0(), range_1(), range_2()):
         write(args.out, "scenes/%s.json" % scene["name"], scene)
 
