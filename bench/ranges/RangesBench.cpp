@@ -33,9 +33,12 @@
 #include "platform/render/Window.h"
 #include "platform/res/Assets.h"
 #include "platform/res/Templates.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Screen.h"
 #include "range/CansManager.h"
+#include "ui/VUIAnimator.h"
 
 namespace {
 
@@ -110,8 +113,13 @@ struct Ranges {
     tr::Scene* scene = engine->GetSceneByBuildIndex(index);
     return scene && scene->rootCount() ? scene->GetRootObjects().front() : nullptr;
   }
-  // Enters fire mode: the controls' enabling applies the still mode to the location.
+  // Enters fire mode: the HUD's target-mode panel, and the controls, whose enabling applies the
+  // still mode to the location.
   void EnterFireMode() {
+    tr::Object* hud = tr::CreateObject("HUD");
+    hud->AddComponent<tr::ui::RectTransform>();
+    hud->AddComponent<tr::ui::Canvas>();
+    tr::Templates::Instantiate("templates/ui/target_setting.json", &hud->transform());
     controls = tr::CreateObject("Fire controls")->AddComponent<FireControls>();
     engine->Step();
   }
@@ -179,7 +187,11 @@ void BM_RangeFrame(benchmark::State& state) {
     return;
   }
   r.EnterFireMode();
+  tenring::VUIAnimator::SetDefault(tenring::TargetModes::PANEL);
+  tenring::VUIAnimator::SetState(tenring::TargetModes::PANEL, 1);
   r.engine->StepFrames(40);
+  r.SavePng("range_" + std::to_string(id) + "_panel");
+  tenring::VUIAnimator::SetState(tenring::TargetModes::PANEL, 0);
   const char* modes[] = {"static", "moving", "random"};
   for (int mode : {1, 2, 0}) {
     r.controls->targetMode = mode;

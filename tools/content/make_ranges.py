@@ -343,8 +343,10 @@ TARGET_MODES = ["Still", "Moving", "Random"]  # by mode: the button's id is the 
 
 
 def target_setting_template():
-    hidden = {"time": 0.25, "pos": [0, -1200], "ease": "InQuad", "active": False}
-    shown = {"time": 0.25, "pos": [0, 0], "ease": "OutQuad", "active": True}
+    # The default state (0) is also applied at once, scale and colour included, so it names them.
+    hidden = {"time": 0.25, "pos": [0, -1200], "scale": [1, 1, 1], "color": "#151B24F0", "ease": "InQuad",
+              "active": False}
+    shown = {"time": 0.25, "pos": [0, 0], "scale": [1, 1, 1], "color": "#151B24F0", "ease": "OutQuad", "active": True}
     modes = [ui_button("target_mode", (0.5, 0.5), (-290 + 290 * i, 10), (260, 150), "#3E5C7A", caption, i)
              for i, caption in enumerate(TARGET_MODES)]
     panel = obj("Target setting panel", active=False, components=[
