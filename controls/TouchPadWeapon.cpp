@@ -118,6 +118,7 @@ void TouchPadWeapon::OnEnable() {
       .Subscribe([this] { isAim.SetValue(!isAim.Value()); })
       .AddTo(disEnable);
   isAim.DelayFrame(1).Subscribe([this](bool aim) { ApplyAim(aim); }).AddTo(disEnable);
+  targetModes.OnEnable();
 }
 
 void TouchPadWeapon::OnDisable() {
@@ -126,6 +127,7 @@ void TouchPadWeapon::OnDisable() {
   }
   disEnable.Clear();
   dragConnections.clear();
+  targetModes.OnDisable();
 }
 
 // ---------------------------------------------------------------- drag into look input
@@ -216,6 +218,7 @@ void TouchPadWeapon::EveryFrame() {
     holder->SetLocalRotation(glm::normalize(glm::lerp(holder->localRotation(), glm::quat(1, 0, 0, 0), t)));
     return;
   }
+  targetModes.OnUpdate(dt);
   if (!camWeapon || !rayCasterTrans) return;
   const glm::vec3 from = camWeapon->transform().position();
   tr::RaycastHit hit;

@@ -3,6 +3,7 @@
 
 #include <glm/glm.hpp>
 
+#include "controls/TargetModes.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/Fields.h"
@@ -58,7 +59,8 @@ class TouchPadWeapon : public tr::Component {
   int rayShots = 0;  // shots cast so far
   // The target mode: 0 still, 1 moving, 2 one at a time at random.
   tr::rx::ReactiveValue<int> targetMode{0};
-  bool isMoveTarget = false;  // targetMode > 0
+  bool isMoveTarget = false;       // targetMode > 0
+  TargetModes targetModes{*this};  // what each target mode does to the active range
 
   // Hits on targets go to the can manager through this, when it is filled (at registration).
   static inline void (*cansCheckHit)(const tr::RaycastHit& hit) = nullptr;

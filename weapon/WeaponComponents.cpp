@@ -4,6 +4,7 @@
 #include "controls/TouchPadWeapon.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/RequiredNames.h"
+#include "range/CansManager.h"
 #include "range/VSound.h"
 #include "weapon/DesktopWeaponKeys.h"
 #include "weapon/FireModeEntry.h"
@@ -24,6 +25,10 @@ void RegisterWeaponComponents() {
   tr::ComponentRegistry::Register<DesktopWeaponKeys>("DesktopWeaponKeys");
   tr::RequiredNames::Declare<GameMode>(WeaponNames::GameModeNeeds());
   tr::RequiredNames::Declare<DesktopWeaponKeys>({{VSound::NAME_KIND, WeaponNames::CLIP_CHOOSE}});
+  // Hits on targets reach the can range's manager, when one is loaded.
+  TouchPadWeapon::cansCheckHit = [](const tr::RaycastHit& hit) {
+    if (CansManager* cans = CansManager::Instance()) cans->CheckHit(hit);
+  };
 }
 
 }  // namespace tenring
