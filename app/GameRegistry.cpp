@@ -7,6 +7,7 @@
 #include "platform/ui/UiComponents.h"
 #include "progress/ProgressComponents.h"
 #include "range/RangeComponents.h"
+#include "shell/ShellComponents.h"
 #include "ui/UiAnimationComponents.h"
 #include "weapon/WeaponComponents.h"
 
@@ -21,6 +22,7 @@ void RegisterGameComponents() {
   RegisterUiAnimationComponents();
   RegisterProgressComponents();
   RegisterRangeComponents();
+  RegisterShellComponents();
   RegisterWeaponComponents();
 }
 

@@ -229,6 +229,16 @@ void GameMode::Reload() {
   once(WeaponNames::EVENT_SLIDER, [prefix] { PlayOnce(prefix + WeaponNames::CLIP_SLIDER); });
 }
 
+// The player paid for this reload: the magazine is full and the weapon ready, as the animation's
+// last event would have left it.
+void GameMode::CompletePendingReload() {
+  if (m_isCanReload.Value() || !m_currentWeapon) return;
+  disAnimator.Clear();
+  if (m_currentWeapon->isHammer) CockHammer();
+  SetLoadedCartridges(Capacity());
+  m_isCanReload.SetValue(true);
+}
+
 void GameMode::ShowReloadLock(bool canReload) {
   for (std::string_view name : RELOAD_BUTTONS)
     if (tr::ui::Image* image = ButtonImage(name)) image->raycastTarget = canReload;

@@ -1,12 +1,15 @@
 #include "weapon/WeaponComponents.h"
 
+#include "controls/TouchPad.h"
 #include "controls/TouchPadWeapon.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/RequiredNames.h"
 #include "range/VSound.h"
+#include "weapon/CamoItem.h"
 #include "weapon/DesktopWeaponKeys.h"
 #include "weapon/GameMode.h"
 #include "weapon/HandsManager.h"
+#include "weapon/PartItem.h"
 #include "weapon/Weapon.h"
 #include "weapon/WeaponNames.h"
 
@@ -17,6 +20,9 @@ void RegisterWeaponComponents() {
   tr::ComponentRegistry::Register<GameMode>("GameMode");
   tr::ComponentRegistry::Register<HandsManager>("HandsManager");
   tr::ComponentRegistry::Register<TouchPadWeapon>("TouchPadWeapon");
+  tr::ComponentRegistry::Register<TouchPad>("TouchPad");
+  tr::ComponentRegistry::Register<PartItem>("PartItem");
+  tr::ComponentRegistry::Register<CamoItem>("CamoItem");
   tr::ComponentRegistry::Register<DesktopWeaponKeys>("DesktopWeaponKeys");
   tr::RequiredNames::Declare<GameMode>(WeaponNames::GameModeNeeds());
   tr::RequiredNames::Declare<DesktopWeaponKeys>({{VSound::NAME_KIND, WeaponNames::CLIP_CHOOSE}});
