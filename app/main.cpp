@@ -4,8 +4,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "app/GameRegistry.h"
 #include "app/SaveTool.h"
@@ -24,7 +27,9 @@
 #include "platform/res/Assets.h"
 #include "platform/res/Templates.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/RectTransform.h"
 #include "progress/GameBase.h"
+#include "progress/VButton.h"
 #include "progress/VPreferences.h"
 
 namespace {
@@ -45,7 +50,12 @@ struct Options {
   int weapon = 0;
   std::string exportSave;
   std::string importSave;
+  std::vector<std::string> clicks;
 };
+
+// The scene that starts the game, and the scenery it opens over.
+constexpr const char* GAME_SCENE = "game";
+constexpr const char* SHOP_SCENE = "shop";
 
 // The build index of a scene given by index or by name ("showcase" is scenes/showcase.json).
 int SceneIndex(const std::string& scene, const std::vector<std::string>& buildList) {
@@ -70,6 +80,30 @@ bool ParseSize(const std::string& text, glm::ivec2& out) {
 int Fail(const std::string& message) {
   std::fprintf(stderr, "tenring: error: %s\n", message.c_str());
   return 2;
+}
+
+// "show_edit" or "camo:2": a button's name and id.
+std::optional<std::pair<std::string, int>> ParseClick(const std::string& text) {
+  const auto colon = text.find(':');
+  const std::string name = text.substr(0, colon);
+  if (name.empty() || name.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_") != std::string::npos)
+    return std::nullopt;
+  if (colon == std::string::npos) return std::pair{name, 0};
+  const std::string id = text.substr(colon + 1);
+  if (id.empty() || id.size() > 6 || id.find_first_not_of("-0123456789") != std::string::npos ||
+      id.find('-', 1) != std::string::npos || id == "-")
+    return std::nullopt;
+  return std::pair{name, std::stoi(id)};
+}
+
+// Presses and releases the pointer on the middle of a button, as a player's click.
+void ClickButton(tr::Input& input, const std::pair<std::string, int>& click) {
+  tenring::VButton* b = tenring::VButton::GetButton(click.first, click.second);
+  auto* rt = b ? b->GetComponent<tr::ui::RectTransform>() : nullptr;
+  if (!rt) return;
+  const glm::vec2 at = rt->LocalPointToScreenPoint(rt->rect().center());
+  input.QueuePointer({tr::PointerEvent::Type::Down, 0, at});
+  input.QueuePointer({tr::PointerEvent::Type::Up, 0, at});
 }
 
 int CountObjects() {
@@ -107,6 +141,12 @@ int main(int argc, char** argv) {
                  "Start in this scene, by name or build index (default: build index 0)");
   cli.add_option("--weapon", opt.weapon, "The weapon chosen at start, 0 to 7 (default 0)")
       ->check(CLI::Range(0, 7));
+  cli.add_option(
+         "--click", opt.clicks,
+         "Click these buttons in turn, half a second apart, as NAME or NAME:ID (for example show_edit "
+         "or camo:2); for screenshots and scripted runs")
+      ->delimiter(',')
+      ->check([](const std::string& v) { return ParseClick(v) ? std::string() : "expects NAME or NAME:ID"; });
   auto* exportFlag = cli.add_option("--export-save", opt.exportSave,
                                     "Write what is saved in the data directory to this JSON file, then quit");
   cli.add_option("--import-save", opt.importSave,
@@ -215,6 +255,16 @@ int main(int argc, char** argv) {
   auto load = engine.LoadScene(firstScene);
   tr::Log::SetStderr(true);
   if (!load->error().empty()) return Fail(load->error());
+  // The game scene opens in edit mode over the shop's scenery, loaded beside it and made active.
+  std::shared_ptr<tr::AsyncOperation> shopLoad;
+  const int shopScene = SceneIndex(SHOP_SCENE, *buildList.value);
+  if (std::filesystem::path((*buildList.value)[firstScene]).stem() == GAME_SCENE && shopScene >= 0) {
+    shopLoad = engine.LoadScene(shopScene, tr::LoadSceneMode::Additive);
+    if (!shopLoad->error().empty()) return Fail(shopLoad->error());
+    shopLoad->completed.Connect([&engine, shopScene](tr::AsyncOperation&) {
+      engine.SetActiveScene(engine.GetSceneByBuildIndex(shopScene));
+    });
+  }
 
   if (windowed && opt.frames < 0) {
     // Until the window closes (Engine::Quit); a minimised window sleeps instead of drawing.
@@ -224,7 +274,14 @@ int main(int argc, char** argv) {
     }
   } else {
     const int frames = opt.frames >= 0 ? opt.frames : shooting ? 30 : 600;
-    engine.StepFrames(frames);
+    // Clicks start once the first scene has settled, then come every half second.
+    constexpr int FIRST_CLICK = 20, CLICK_EVERY = 30;
+    for (int f = 0; f < frames; ++f) {
+      const int due = f - FIRST_CLICK;
+      if (due >= 0 && due % CLICK_EVERY == 0 && due / CLICK_EVERY < static_cast<int>(opt.clicks.size()))
+        ClickButton(input, *ParseClick(opt.clicks[static_cast<size_t>(due / CLICK_EVERY)]));
+      engine.Step();
+    }
   }
   engine.Quit();
 

@@ -23,7 +23,8 @@ void CamoItem::Show(int n) {
       n > 0 && n < static_cast<int>(textureList.size()) && !textureList[static_cast<size_t>(n)].empty()
           ? &textureList[static_cast<size_t>(n)]
           : nullptr;
-  std::shared_ptr<tr::GeneratedTexture> texture = path ? tr::AssetCache::Get<tr::GeneratedTexture>(*path) : nullptr;
+  std::shared_ptr<tr::GeneratedTexture> texture =
+      path ? tr::AssetCache::Get<tr::GeneratedTexture>(*path) : nullptr;
   if (path && !texture) tr::LogWarning("CamoItem '" + object().name() + "': no camouflage texture " + *path);
   if (!texture) {
     m->material = bare;

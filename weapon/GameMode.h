@@ -82,8 +82,9 @@ class GameMode : public tr::Component, public tr::Tracked<GameMode> {
   std::vector<Part> partList;
   std::vector<BulletCost> bulletCostList;
   std::vector<BulletCost> bulletCost2List;
-  // The pads: entry i of partItemList stands for catalogue entry i (0 removes every part), entry
-  // i of camoItemList for camouflage i (0 the bare finish); weaponSelectedList marks weapon i.
+  // The pads: each entry of partItemList stands for the catalogue index its lock button carries
+  // (REMOVE_ALL_PARTS for the entry that removes every part), entry i of camoItemList for
+  // camouflage i (0 the bare finish); weaponSelectedList marks weapon i.
   std::vector<tr::Ref<PartItem>> partItemList;
   std::vector<tr::Ref<PartItem>> camoItemList;
   std::vector<tr::Ref<tr::Object>> weaponSelectedList;
@@ -154,7 +155,10 @@ class GameMode : public tr::Component, public tr::Tracked<GameMode> {
   void ShowWeaponPad();
   void ShowPartPad();
   void ShowCamoPad();
-  // A click of an unlocked parts-pad entry: k is its catalogue index.
+  // The parts-pad entry that removes every part: its lock button's id. It stands for no catalogue
+  // entry (its PartItem's group is none), so that catalogue index 0 stays a part one can fit.
+  static constexpr int REMOVE_ALL_PARTS = -1;
+  // A click of an unlocked parts-pad entry: k is its catalogue index, or REMOVE_ALL_PARTS.
   void OnPartButton(int k);
   // A click of an unlocked camouflage-pad entry: k is its camouflage index.
   void OnCamoButton(int k);

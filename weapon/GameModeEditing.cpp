@@ -126,20 +126,22 @@ void GameMode::ShowWeaponPad() {
 void GameMode::ShowPartPad() {
   const int choose = WeaponIndex();
   const std::vector<int>* fitted = FittedParts();
-  for (size_t i = 0; i < partItemList.size(); ++i) {
-    PartItem* item = partItemList[i].Get();
+  for (const auto& ref : partItemList) {
+    PartItem* item = ref.Get();
     if (!item) continue;
-    if (i > 0) {
+    auto* lock = item->object().GetComponent<VButtonLock>();
+    const int k = lock ? lock->id : REMOVE_ALL_PARTS;
+    if (k != REMOVE_ALL_PARTS) {
       const bool offered = m_currentWeapon && m_currentWeapon->FindPart(item->groupPart, item->id);
       if (offered) {
-        if (auto* lock = item->object().GetComponent<VButtonLock>()) lock->chooseID = choose;
+        lock->chooseID = choose;
         Reenable(item->object());
       } else {
         item->object().SetActive(false);
       }
     }
     if (item->selectImage)
-      item->selectImage->object().SetActive(i > 0 && fitted && Contains(*fitted, static_cast<int>(i)));
+      item->selectImage->object().SetActive(k != REMOVE_ALL_PARTS && fitted && Contains(*fitted, k));
   }
 }
 
@@ -162,9 +164,9 @@ void GameMode::ShowCamoPad() {
 
 void GameMode::OnPartButton(int k) {
   std::vector<int>* fitted = FittedParts();
-  if (!fitted || k < 0 || k >= static_cast<int>(partList.size())) return;
+  if (!fitted || (k != REMOVE_ALL_PARTS && (k < 0 || k >= static_cast<int>(partList.size())))) return;
   auto known = [this](int index) { return index >= 0 && index < static_cast<int>(partList.size()); };
-  if (k == 0) {
+  if (k == REMOVE_ALL_PARTS) {
     // Indices this catalogue lacks may come from a newer build: they stay in the record.
     std::erase_if(*fitted, known);
     PlayMount(WeaponNames::CLIP_UNMOUNT);

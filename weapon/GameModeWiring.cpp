@@ -87,21 +87,36 @@ void GameMode::Fields(tr::FieldVisitor& f) {
 }
 
 std::string GameMode::AuthoringError() const {
-  auto check = [](const std::vector<tr::Ref<PartItem>>& list, const char* pad, int count, const char* what) {
-    for (const auto& item : list) {
-      if (!item) continue;
-      const VButtonLock* lock = item->object().GetComponent<VButtonLock>();
-      const int index = lock ? lock->id : -1;
-      if (index < 0 || index >= count)
-        return std::string("GameMode: ") + pad + " entry '" + item->object().name() + "' stands for " + what +
-               " " + std::to_string(index) + ", which does not exist (0 to " + std::to_string(count - 1) +
-               ")";
-    }
-    return std::string();
+  auto entry = [](const PartItem& item, const char* pad) {
+    return std::string("GameMode: ") + pad + " entry '" + item.object().name() + "' ";
   };
-  std::string error = check(partItemList, "parts-pad", static_cast<int>(partList.size()), "catalogue index");
-  if (error.empty()) error = check(camoItemList, "camouflage-pad", CAMO_COUNT + 1, "camouflage index");
-  return error;
+  const int parts = static_cast<int>(partList.size());
+  for (const auto& item : partItemList) {
+    if (!item) continue;
+    const VButtonLock* lock = item->object().GetComponent<VButtonLock>();
+    const int k = lock ? lock->id : REMOVE_ALL_PARTS;
+    if (k == REMOVE_ALL_PARTS) {
+      if (item->groupPart != GroupPart::none)
+        return entry(*item, "parts-pad") + "removes every part, so its group must be none";
+      continue;
+    }
+    if (k < 0 || k >= parts)
+      return entry(*item, "parts-pad") + "stands for catalogue index " + std::to_string(k) +
+             ", which does not exist (0 to " + std::to_string(parts - 1) + ")";
+    const Part& p = partList[static_cast<size_t>(k)];
+    if (p.groupPart != item->groupPart || p.id != item->id)
+      return entry(*item, "parts-pad") + "stands for catalogue index " + std::to_string(k) +
+             " but names another part (its group or id differs)";
+  }
+  for (const auto& item : camoItemList) {
+    if (!item) continue;
+    const VButtonLock* lock = item->object().GetComponent<VButtonLock>();
+    const int n = lock ? lock->id : -1;
+    if (n < 0 || n > CAMO_COUNT)
+      return entry(*item, "camouflage-pad") + "stands for camouflage index " + std::to_string(n) +
+             ", which does not exist (0 to " + std::to_string(CAMO_COUNT) + ")";
+  }
+  return {};
 }
 
 GameMode* GameMode::Instance() {
