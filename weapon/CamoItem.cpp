@@ -1,5 +1,7 @@
 #include "weapon/CamoItem.h"
 
+#include <set>
+
 #include "platform/core/Log.h"
 #include "platform/render/Texture.h"
 #include "platform/res/DataAsset.h"
@@ -25,7 +27,10 @@ void CamoItem::Show(int n) {
           : nullptr;
   std::shared_ptr<tr::GeneratedTexture> texture =
       path ? tr::AssetCache::Get<tr::GeneratedTexture>(*path) : nullptr;
-  if (path && !texture) tr::LogWarning("CamoItem '" + object().name() + "': no camouflage texture " + *path);
+  // Told once per texture: every surface of every weapon would repeat it.
+  static std::set<std::string> missing;
+  if (path && !texture && missing.insert(*path).second)
+    tr::LogWarning("CamoItem: no camouflage texture " + *path);
   if (!texture) {
     m->material = bare;
     m_shown = 0;
