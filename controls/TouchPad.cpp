@@ -69,8 +69,10 @@ void TouchPad::OnEnable() {
 
   if (image) {
     auto& events = tr::ui::EventTrigger::Of(image->object());
-    auto on = [this](tr::Event<const tr::ui::PointerEventData&>& ev, void (TouchPad::*handler)(const tr::ui::PointerEventData&)) {
-      areaConnections.emplace_back(ev.Connect([this, handler](const tr::ui::PointerEventData& e) { (this->*handler)(e); }));
+    auto on = [this](tr::Event<const tr::ui::PointerEventData&>& ev,
+                     void (TouchPad::*handler)(const tr::ui::PointerEventData&)) {
+      areaConnections.emplace_back(
+          ev.Connect([this, handler](const tr::ui::PointerEventData& e) { (this->*handler)(e); }));
     };
     on(events.onBeginDrag, &TouchPad::OnBeginDrag);
     on(events.onDrag, &TouchPad::OnDrag);
@@ -80,9 +82,11 @@ void TouchPad::OnEnable() {
     on(events.onScroll, &TouchPad::OnScroll);
   }
   if (zoomUpBtn)
-    buttonConnections.emplace_back(zoomUpBtn->onClick.Connect([this] { SetZoom(GetDistance() - zoomStepButton, true); }));
+    buttonConnections.emplace_back(
+        zoomUpBtn->onClick.Connect([this] { SetZoom(GetDistance() - zoomStepButton, true); }));
   if (zoomDownBtn)
-    buttonConnections.emplace_back(zoomDownBtn->onClick.Connect([this] { SetZoom(GetDistance() + zoomStepButton, true); }));
+    buttonConnections.emplace_back(
+        zoomDownBtn->onClick.Connect([this] { SetZoom(GetDistance() + zoomStepButton, true); }));
 }
 
 void TouchPad::OnDisable() {
@@ -105,10 +109,13 @@ void TouchPad::OnUpdate() {
     const float step = STICK_DEGREES_PER_SECOND * tr::Time::deltaTime();
     Orbit(x * step, -y * step);
     if (returnCameraTime > 0.f)
-      tr::rx::Timer(returnCameraTime).Subscribe([this](std::int64_t) { GoStart(true, 0.5f); }).AddTo(disTimer);
+      tr::rx::Timer(returnCameraTime)
+          .Subscribe([this](std::int64_t) { GoStart(true, 0.5f); })
+          .AddTo(disTimer);
   }
   const float zoom = tr::Input::GetAxis(ZOOM_AXIS);
-  if (zoom != 0.f && lastZoomAxis == 0.f) SetZoom(GetDistance() - zoomStepButton * (zoom > 0.f ? 1.f : -1.f), true);
+  if (zoom != 0.f && lastZoomAxis == 0.f)
+    SetZoom(GetDistance() - zoomStepButton * (zoom > 0.f ? 1.f : -1.f), true);
   lastZoomAxis = zoom;
 }
 
@@ -260,15 +267,16 @@ void TouchPad::OnEndDrag(const tr::ui::PointerEventData& e) {
   if (pointersDown.size() <= 1 && IsPrimary(e)) {
     KillTween(inertiaTween);
     const glm::vec3 flick = deltaDragV3 / (SafeDragTime() * 500.f);
-    inertiaTween = tr::tweens::Float(
-                       *this, [] { return 1.f; },
-                       [this, flick](float v) {
-                         // The coast is paced in time, not in frames: one step at 60 fps.
-                         const float frames = 60.f * tr::Time::deltaTime();
-                         Orbit(std::clamp(flick.x * v, -1.f, 1.f) * frames, std::clamp(flick.y * v, -1.f, 1.f) * frames);
-                       },
-                       0.f, 1.f)
-                       .SetEase(tr::Ease::OutSine);
+    inertiaTween =
+        tr::tweens::Float(
+            *this, [] { return 1.f; },
+            [this, flick](float v) {
+              // The coast is paced in time, not in frames: one step at 60 fps.
+              const float frames = 60.f * tr::Time::deltaTime();
+              Orbit(std::clamp(flick.x * v, -1.f, 1.f) * frames, std::clamp(flick.y * v, -1.f, 1.f) * frames);
+            },
+            0.f, 1.f)
+            .SetEase(tr::Ease::OutSine);
   }
   oldPosV2 = {};
 }

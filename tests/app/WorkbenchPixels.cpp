@@ -1,6 +1,6 @@
-// Checks a screenshot of the game scene (shop panel closed) with the first pistol at known places, so that a weapon
-// template that stops drawing, a lost bench lamp or missing controls fail the build.
-// Usage: workbench_pixels PATH (a 1280x720 PNG).
+// Checks a screenshot of the game scene (shop panel closed) with the first pistol at known places, so that a
+// weapon template that stops drawing, a lost bench lamp or missing controls fail the build. Usage:
+// workbench_pixels PATH (a 1280x720 PNG).
 #include "tests/app/PixelCheck.h"
 
 using pixels::At;

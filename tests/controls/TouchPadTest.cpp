@@ -100,7 +100,8 @@ TEST_F(TouchPadTest, ZoomStepsFromTheMeasuredDistanceWithinItsLimitsAndTheShiftA
     float from, step;  // a button click steps by +-zoomStepButton from GetDistance
     float expected;
   };
-  for (const Case& c : {Case{18, -1, 17}, Case{18, 1, 19}, Case{7.5f, -1, 7}, Case{29.6f, 1, 30}, Case{40, 0, 30}}) {
+  for (const Case& c :
+       {Case{18, -1, 17}, Case{18, 1, 19}, Case{7.5f, -1, 7}, Case{29.6f, 1, 30}, Case{40, 0, 30}}) {
     SCOPED_TRACE(c.from);
     pad->SetZoom(c.from, false);
     pad->SetZoom(pad->GetDistance() + c.step, false);
@@ -185,7 +186,10 @@ TEST_F(TouchPadTest, PressesAndReleasesLetAPinchGoOfTheTrigger) {
   const Case cases[] = {
       {"one finger", {{true, 0}, {false, 0}}, 1, 1},
       {"a second finger lands: released", {{true, 0}, {true, 1}}, 1, 1},
-      {"finger 0 lifted first: the last release counts", {{true, 0}, {true, 1}, {false, 0}, {false, 1}}, 1, 2},
+      {"finger 0 lifted first: the last release counts",
+       {{true, 0}, {true, 1}, {false, 0}, {false, 1}},
+       1,
+       2},
       {"finger 1 alone never pulls", {{true, 1}, {false, 1}}, 0, 1},
   };
   for (const Case& c : cases) {
@@ -216,6 +220,25 @@ TEST_F(TouchPadTest, TheMouseDragsTheOrbitAndItsWheelZoomsByTheButtonsStep) {
   pad->OnScroll(wheel);
   h.Step(20);
   EXPECT_NEAR(pad->GetDistance(), 16.f, 1e-2f);
+}
+
+TEST_F(TouchPadTest, AGamepadsRightStickOrbitsAndAShoulderStepsTheZoomOncePerPress) {
+  pad->SetZoom(18.f, false);
+  tr::Input& input = *tr::Input::Instance();
+  const float yaw = pad->rotYAxis;
+  input.SetAxis(TouchPad::ORBIT_AXIS_X, 1.f);
+  h.StepSeconds(0.5);
+  input.SetAxis(TouchPad::ORBIT_AXIS_X, 0.f);
+  EXPECT_NEAR(pad->rotYAxis - yaw, TouchPad::STICK_DEGREES_PER_SECOND * 0.5f, 3.f);
+  input.SetAxis(TouchPad::ZOOM_AXIS, 1.f);  // held: one step
+  h.Step(30);
+  input.SetAxis(TouchPad::ZOOM_AXIS, 0.f);
+  h.Step();
+  EXPECT_NEAR(pad->GetDistance(), 17.f, 1e-2f);
+  input.SetAxis(TouchPad::ZOOM_AXIS, -1.f);
+  h.Step(30);
+  EXPECT_NEAR(pad->GetDistance(), 18.f, 1e-2f);
+  input.SetAxis(TouchPad::ZOOM_AXIS, 0.f);
 }
 
 TEST_F(TouchPadTest, ItsZoomAndOrbitWorkFromCreationBeforeItsStart) {

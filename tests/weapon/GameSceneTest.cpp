@@ -347,6 +347,7 @@ TEST_F(GameScene, PadEntriesForPartsOrCamouflagesThatDoNotExistAreRejectedAtLoad
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.error);
+    GameHarness fresh;  // the asset root
     auto scene = tr::Assets::ReadJson("scenes/game.json");
     ASSERT_TRUE(scene) << scene.error;
     bool edited = false;
@@ -359,7 +360,6 @@ TEST_F(GameScene, PadEntriesForPartsOrCamouflagesThatDoNotExistAreRejectedAtLoad
     };
     for (auto& o : (*scene.value)["objects"]) walk(o);
     ASSERT_TRUE(edited);
-    GameHarness fresh;
     std::string error;
     EXPECT_EQ(fresh.LoadSceneJson(scene.value->dump(), &error), nullptr);
     EXPECT_NE(error.find(c.error), std::string::npos) << error;
