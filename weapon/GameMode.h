@@ -219,6 +219,10 @@ class GameMode : public tr::Component, public tr::Tracked<GameMode> {
   void OnLaserChange(bool on);
   void OnLightChange(bool on);
   void OnNumEquipLaserChange(int x);
+  void ShowLaserExtra(size_t which, bool on);
+  // Offers an advert for coinForAds coins (VAdsPopup mode); once it pays: the coins, a save, a
+  // VideoAds step and, when given, a clip.
+  static void OfferCoinsForAdvert(int mode, int cost, int balance, const char* clipOnReward);
   // A reload whose animation events will never come (the weapon is being swapped): done at once.
   void CompletePendingReload();
   // Shows the blinker, and at its peak and end runs the steps; none when one already runs.

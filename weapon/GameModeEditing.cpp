@@ -206,36 +206,32 @@ void GameMode::OnLightSwitch() {
   m_isLaser.SetValue(m_isLaser.Value() && !m_isLight.Value());
 }
 
-// The laser ids of the weapon's kind, the equipped one's slot, and element `which` of its extras
-// (0 the beam, 1 the light).
 void GameMode::OnLaserChange(bool on) {
   SetButtonState(WeaponNames::BUTTON_LASER_EDIT, on);
   SetButtonState(WeaponNames::BUTTON_LASER_FIRE, on);
-  if (!m_currentWeapon) return;
-  const int low = Weapon::FirstLaserId(m_currentWeapon->typeWeapon);
-  for (int id : {low, low + 1})
-    if (const Weapon::Parts* p = m_currentWeapon->FindPart(GroupPart::laser, id))
-      if (!p->dopObjList.empty() && p->dopObjList[0]) p->dopObjList[0]->SetActive(false);
-  const int x = m_numEquipLaser.Value();
-  if (x == 0) return;
-  const int equipped = m_currentWeapon->typeWeapon == Weapon::TypeWeapon::pistol ? x - 1 : x + 1;
-  if (const Weapon::Parts* p = m_currentWeapon->FindPart(GroupPart::laser, equipped))
-    if (!p->dopObjList.empty() && p->dopObjList[0]) p->dopObjList[0]->SetActive(on);
+  ShowLaserExtra(0, on);
 }
 
 void GameMode::OnLightChange(bool on) {
   SetButtonState(WeaponNames::BUTTON_LIGHT_EDIT, on);
   SetButtonState(WeaponNames::BUTTON_LIGHT_FIRE, on);
+  ShowLaserExtra(1, on);
+}
+
+// Element `which` of the laser slots' extras (0 the beam, 1 the light): off on both laser slots of
+// the weapon's kind, then `on` on the fitted one. A slot without that element is left alone.
+void GameMode::ShowLaserExtra(size_t which, bool on) {
   if (!m_currentWeapon) return;
+  auto extra = [which](const Weapon::Parts* p) {
+    return p && p->dopObjList.size() > which && p->dopObjList[which] ? p->dopObjList[which].Get() : nullptr;
+  };
   const int low = Weapon::FirstLaserId(m_currentWeapon->typeWeapon);
   for (int id : {low, low + 1})
-    if (const Weapon::Parts* p = m_currentWeapon->FindPart(GroupPart::laser, id))
-      if (p->dopObjList.size() >= 2 && p->dopObjList[1]) p->dopObjList[1]->SetActive(false);
+    if (tr::Object* o = extra(m_currentWeapon->FindPart(GroupPart::laser, id))) o->SetActive(false);
   const int x = m_numEquipLaser.Value();
   if (x == 0) return;
   const int equipped = m_currentWeapon->typeWeapon == Weapon::TypeWeapon::pistol ? x - 1 : x + 1;
-  if (const Weapon::Parts* p = m_currentWeapon->FindPart(GroupPart::laser, equipped))
-    if (p->dopObjList.size() >= 2 && p->dopObjList[1]) p->dopObjList[1]->SetActive(on);
+  if (tr::Object* o = extra(m_currentWeapon->FindPart(GroupPart::laser, equipped))) o->SetActive(on);
 }
 
 void GameMode::OnNumEquipLaserChange(int x) {

@@ -173,6 +173,23 @@ void GameMode::OnNextAnimationEvent(const char* name, std::function<void()> acti
       .AddTo(bag);
 }
 
+void GameMode::OfferCoinsForAdvert(int mode, int cost, int balance, const char* clipOnReward) {
+  Setting* s = Setting::Instance();
+  const int reward = s && s->db ? s->db->coinForAds : 0;
+  VAdsPopup::Init(mode, reward, cost, balance);
+  VAdsPopup::eventOk()
+      .First()
+      .Subscribe([reward, clipOnReward](tr::rx::Unit) {
+        if (Setting* holder = Setting::Instance()) {
+          holder->COIN.SetValue(holder->COIN.Value() + reward);
+          holder->SaveProgress();
+        }
+        QuestManager::RegisterProgress(QuestManager::QuestType::VideoAds, 1);
+        if (clipOnReward) PlayOnce(clipOnReward);
+      })
+      .AddTo(VAdsPopup::disPopup);
+}
+
 void GameMode::OnReloadButton() {
   if (!m_currentWeapon) return;
   const int index = WeaponIndex();
@@ -185,19 +202,7 @@ void GameMode::OnReloadButton() {
     Setting* s = Setting::Instance();
     const int balance = s ? s->COIN.Value() : 0;
     if (balance < cost) {
-      const int reward = s && s->db ? s->db->coinForAds : 0;
-      VAdsPopup::Init(1, reward, cost, balance);
-      VAdsPopup::eventOk()
-          .First()
-          .Subscribe([reward](tr::rx::Unit) {
-            if (Setting* holder = Setting::Instance()) {
-              holder->COIN.SetValue(holder->COIN.Value() + reward);
-              holder->SaveProgress();
-            }
-            QuestManager::RegisterProgress(QuestManager::QuestType::VideoAds, 1);
-            PlayOnce(WeaponNames::CLIP_BUY);
-          })
-          .AddTo(VAdsPopup::disPopup);
+      OfferCoinsForAdvert(1, cost, balance, WeaponNames::CLIP_BUY);
       return;
     }
     if (s) s->COIN.SetValue(balance - cost);

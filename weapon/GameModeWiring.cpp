@@ -493,19 +493,7 @@ void GameMode::rx() {
   if (forLife)
     forLifeOnly(ClicksOf(W::BUTTON_ADS).Subscribe([](VButton*) {
       VSound::Click();
-      Setting* s = Setting::Instance();
-      const int reward = s && s->db ? s->db->coinForAds : 0;
-      VAdsPopup::Init(0, reward, 0, 0);
-      VAdsPopup::eventOk()
-          .First()
-          .Subscribe([reward](tr::rx::Unit) {
-            if (Setting* holder = Setting::Instance()) {
-              holder->COIN.SetValue(holder->COIN.Value() + reward);
-              holder->SaveProgress();
-            }
-            QuestManager::RegisterProgress(QuestManager::QuestType::VideoAds, 1);
-          })
-          .AddTo(VAdsPopup::disPopup);
+      OfferCoinsForAdvert(0, 0, 0, nullptr);
     }));
 }
 

@@ -334,6 +334,28 @@ TEST_F(GameScene, AWeaponChosenDuringAReloadFindsItFinished) {
   EXPECT_EQ(game->ammoFake.Value(), game->currentWeapon()->ammo) << "the paid-for magazine is full";
 }
 
+TEST_F(GameScene, TheAdvertButtonPaysItsCoinsOnceTheAdvertHasPaid) {
+  Open(0);
+  ClickButton("hide_main");
+  Setting* s = Setting::Instance();
+  const int before = s->COIN.Value();
+  std::vector<QuestManager::Report> reports;
+  auto sub = QuestManager::reported().Subscribe([&](const QuestManager::Report& r) { reports.push_back(r); });
+  ClickButton("ads_game");
+  EXPECT_EQ(s->COIN.Value(), before) << "nothing before the advert pays";
+  VAdsPopup::Confirm();
+  VAdsPopup::Confirm();  // once only
+  EXPECT_EQ(s->COIN.Value(), before + s->db->coinForAds);
+  EXPECT_EQ(VTextValue::FindText("coin")->value.Value(), static_cast<float>(before + s->db->coinForAds));
+  EXPECT_EQ(std::count_if(reports.begin(), reports.end(),
+                          [](const QuestManager::Report& r) {
+                            return r.questType == QuestManager::QuestType::VideoAds;
+                          }),
+            1);
+  sub.Dispose();
+  VAdsPopup::disPopup.Clear();
+}
+
 TEST_F(GameScene, PadEntriesForPartsOrCamouflagesThatDoNotExistAreRejectedAtLoad) {
   struct Case {
     const char* entry;  // object id
