@@ -54,7 +54,8 @@ struct Workbench {
     auto op = engine->LoadScene(0);
     error = op->error();
     if (withShop) {
-      const int shop = static_cast<int>(engine->BuildList().size()) - 1;  // scenes/shop.json comes last
+      const auto& list = engine->BuildList();
+      const int shop = static_cast<int>(std::find(list.begin(), list.end(), "scenes/shop.json") - list.begin());
       engine->LoadScene(shop, tr::LoadSceneMode::Additive);
       engine->StepFrames(1);
       engine->SetActiveScene(engine->GetSceneByBuildIndex(shop));
