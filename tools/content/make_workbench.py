@@ -114,10 +114,10 @@ def ui(name, anchor, pos, size, components=(), children=None, pivot=None, **extr
                **extra)
 
 
-def image(color, sprite="textures/white.json", **extra):
+def image(color, sprite="textures/white.json", enabled=True, **extra):
     f = {"sprite": sprite, "color": color}
     f.update(extra)
-    return comp("Image", f)
+    return comp("Image", f) if enabled else comp("Image", f, enabled=False)
 
 
 def text(value, size, color="#FFFFFF", align="MiddleCenter", **extra):
@@ -217,8 +217,10 @@ def panel(name, size, children, shown_pos=(-30, 0), title=None):
 def lock_widgets(prefix):
     """The lock display of an entry: an advert badge (locked for an advert) and a price tag
     (locked for coins)."""
-    lock = ui("Advert lock", [1, 1], [-12, -12], [74, 44], [image("#3C7BD8")],
-              [label("AD", 26)], pivot=[1, 1], id=prefix + "Lock", active=False)
+    # The lock button switches this image on and off, so it carries no label of its own: the
+    # advert badge is a blue disc.
+    lock = ui("Advert lock", [1, 1], [-16, -12], [44, 44], [image("#3C7BD8", "textures/disc.json", enabled=False)],
+              pivot=[1, 1], id=prefix + "Lock")
     coins = ui("Price", [1, 1], [-12, -12], [130, 44], [image("#10151CDD")], [
         ui("Coin", [0, 0.5], [22, 0], [28, 28], [image(ACCENT, "textures/disc.json", raycastTarget=False)]),
         ui("Cost", [1, 0.5], [-8, 0], [90, 44], [text("", 26, ACCENT, "MiddleRight", raycastTarget=False)],
@@ -317,8 +319,9 @@ def part_entries():
         entries.append(entry(part["enName"], eid, grid(k + 1, 2, cell, 12, -120), cell, lock, [
             marker(eid, cell),
             picture(template, child, yaw=60, pitch=10, box_size=(120, 100), pos=(72, 0)),
-            ui("Name", [1, 0.5], [-10, -16], [190, 60],
-               [text(part["enName"], 24, "#F4F1E8", "MiddleLeft", raycastTarget=False)], pivot=[1, 0.5], id=eid + "Name"),
+            # Below the price tag, which takes the entry's top right.
+            ui("Name", [1, 0.5], [-10, -30], [190, 52],
+               [text(part["enName"], 22, "#F4F1E8", "MiddleLeft", raycastTarget=False)], pivot=[1, 0.5], id=eid + "Name"),
             *widgets,
         ], [item]))
     return entries
