@@ -39,8 +39,8 @@ bool GameScenesController::Activate(int buildIndex, const char* what) {
   tr::Engine& engine = tr::Engine::Get();
   tr::Scene* scene = buildIndex >= 0 ? engine.GetSceneByBuildIndex(buildIndex) : nullptr;
   if (!scene || !scene->isLoaded()) {
-    tr::LogWarning(std::string("GameScenesController: the ") + what + " (build index " + std::to_string(buildIndex) +
-                   ") is not loaded; the active scene stays");
+    tr::LogWarning(std::string("GameScenesController: the ") + what + " (build index " +
+                   std::to_string(buildIndex) + ") is not loaded; the active scene stays");
     return false;
   }
   engine.SetActiveScene(scene);

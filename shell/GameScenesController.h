@@ -14,7 +14,7 @@ namespace tenring {
 // (SceneActivator).
 class GameScenesController : public tr::Component, public tr::Tracked<GameScenesController> {
  public:
-  int shopSceneIndex = -1;                  // build index of the shop scene
+  int shopSceneIndex = -1;                 // build index of the shop scene
   std::vector<int> locationScenesIndices;  // by range id: build index of the range's location scene
 
   void Fields(tr::FieldVisitor& f) override {

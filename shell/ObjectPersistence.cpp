@@ -10,9 +10,9 @@ std::vector<tr::Ref<tr::Object>> ObjectPersistence::keptObjects;
 
 bool ObjectPersistence::KeepAcrossLoads(tr::Object& go, bool preventCopiesWithSameName) {
   if (preventCopiesWithSameName) {
-    const bool duplicate = std::any_of(keptObjects.begin(), keptObjects.end(), [&](const tr::Ref<tr::Object>& k) {
-      return k && k.Get() != &go && k->name() == go.name();
-    });
+    const bool duplicate = std::any_of(
+        keptObjects.begin(), keptObjects.end(),
+        [&](const tr::Ref<tr::Object>& k) { return k && k.Get() != &go && k->name() == go.name(); });
     if (duplicate) {
       // Destroying from inside the copy's own creation hook would pull its tree away under the
       // components still being created; deactivated, none of them is enabled or started.
@@ -28,9 +28,10 @@ bool ObjectPersistence::KeepAcrossLoads(tr::Object& go, bool preventCopiesWithSa
   return true;
 }
 
-void ObjectPersistence::Destroy(tr::Object& go) {
-  std::erase_if(keptObjects, [&](const tr::Ref<tr::Object>& k) { return !k || k.Get() == &go; });
-  tr::Engine::Get().Destroy(&go);
+void ObjectPersistence::Destroy(tr::Object* go) {
+  if (!go) return;
+  std::erase_if(keptObjects, [&](const tr::Ref<tr::Object>& k) { return !k || k.Get() == go; });
+  tr::Engine::Get().Destroy(go);
 }
 
 }  // namespace tenring

@@ -18,8 +18,9 @@ class ObjectPersistence {
   // kept object already carries is not kept: it is deactivated at once, so that none of its later
   // hooks runs, and destroyed at the end of the frame. Returns whether go was kept.
   static bool KeepAcrossLoads(tr::Object& go, bool preventCopiesWithSameName);
-  // Destroys go at the end of the frame and forgets it.
-  static void Destroy(tr::Object& go);
+  // Destroys go at the end of the frame and forgets it; nothing for nullptr. Its form fits a
+  // destroy hook of a lower folder (void (*)(tr::Object*)).
+  static void Destroy(tr::Object* go);
 };
 
 }  // namespace tenring

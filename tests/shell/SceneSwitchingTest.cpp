@@ -124,7 +124,8 @@ TEST_F(SceneSwitching, ASecondPersistentObjectOfTheSameNameIsOffAtOnceAndGoneAtT
   EXPECT_EQ(tr::FindObject("Holder"), first);
   EXPECT_EQ(ObjectPersistence::keptObjects.size(), 1u);
 
-  ObjectPersistence::Destroy(*first);
+  ObjectPersistence::Destroy(first);
+  ObjectPersistence::Destroy(nullptr);
   EXPECT_TRUE(ObjectPersistence::keptObjects.empty());
   h.Step();
   EXPECT_EQ(tr::FindObject("Holder"), nullptr);

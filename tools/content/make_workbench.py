@@ -50,6 +50,9 @@ CAMO_TEXTURES = ["textures/camo-%s.json" % n for n in ("woodland", "desert", "ur
 # A tile colour for a swatch whose texture is not there yet.
 CAMO_TINTS = ["#5B6B3A", "#C2A46E", "#8A8E94", "#C8782A", "#6C7A5A", "#E4E8EC"]
 RANGES = ["Target range", "Lit range", "Can alley"]
+# Templates of other parts of the game dropped onto the game scene's canvas, above the panels and
+# below the blinker, one line each: {"name": "Quest panel", "template": "templates/quest_panel.json"}.
+DROP_IN_TEMPLATES = []
 
 PANEL = "#141A22F0"
 PANEL_RGBA = [0x14 / 255, 0x1A / 255, 0x22 / 255, 0xF0 / 255]
@@ -465,7 +468,8 @@ def game_scene():
     blinker = obj("Blinker", components=[stretch(), image("#000000")], id="blinker", active=False)
 
     canvas = obj("Canvas", components=[comp("Canvas", {"sortingOrder": 0}), stretch()], children=[
-        touch_area, edit, fire, main_shop, weapons_pad, parts_pad, camo_pad, range_select, blinker])
+        touch_area, edit, fire, main_shop, weapons_pad, parts_pad, camo_pad, range_select]
+        + [obj(t["name"], template=t["template"]) for t in DROP_IN_TEMPLATES] + [blinker])
 
     # Coins per zone and the reload charge: the stronger the weapon, the more a hit pays.
     costs, costs2 = [], []
