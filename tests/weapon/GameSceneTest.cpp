@@ -56,11 +56,21 @@ class GameScene : public ::testing::Test {
     GameBase::Shared()->choose = 0;
   }
 
-  // Clicks the middle of the button, then lets its panel animations run.
+  // Whether touches reach o: no canvas group above it lets them pass.
+  static bool Touchable(const tr::Object& o) {
+    for (const tr::Transform* t = &o.transform(); t; t = t->parent())
+      if (auto* g = t->object().GetComponent<tr::ui::CanvasGroup>(); g && !g->blocksRaycasts) return false;
+    return true;
+  }
+  // Clicks the middle of the button of this name and id that takes touches (each mode's controls
+  // have their own "shot" and "show_main"), then lets its panel animations run.
   void ClickButton(const char* name, int id = 0, int frames = 30) {
-    VButton* b = VButton::GetButton(name, id);
-    ASSERT_NE(b, nullptr) << name;
-    ASSERT_TRUE(b->object().activeInHierarchy()) << name << " is hidden";
+    VButton* b = nullptr;
+    for (VButton* candidate : VButton::Loaded())
+      if (candidate->nameObject == name && candidate->id == id && candidate->object().activeInHierarchy() &&
+          Touchable(candidate->object()))
+        b = candidate;
+    ASSERT_NE(b, nullptr) << name << " " << id << " is hidden or takes no touches";
     auto* rt = b->GetComponent<tr::ui::RectTransform>();
     h().Click(tr::Input::MOUSE_LEFT, rt->LocalPointToScreenPoint(rt->rect().center()));
     h().Step(frames);
@@ -116,7 +126,10 @@ TEST_F(GameScene, PartClicksReplaceTheirGroupAndTheFirstEntryTakesEverythingOff)
   ClickButton("show_edit");
   SoundLog sounds;
   ClickButton("part", 7);  // red dot
+  game->ammoFake.SetValue(3);
   ClickButton("part", 5);  // short silencer
+  EXPECT_EQ(game->ammoFake.Value(), game->currentWeapon()->ammo)
+      << "a change of parts refills the practice magazine";
   ClickButton("part", 8);  // the telescopic sight replaces the red dot
   EXPECT_EQ(Fitted(), (std::vector<int>{42, 5, 8}));
   EXPECT_EQ(game->numEquipScope().Value(), 2);
@@ -285,6 +298,9 @@ TEST_F(GameScene, TheBackKeyClosesTheRangeSelectionFirstThenLeaves) {
 
 TEST_F(GameScene, ARangeIsEnteredBehindABlinkThatIgnoresTheBackKey) {
   Open(0);
+  tr::Object* mark = tr::Engine::Get().CreateObject("Shot mark");
+  mark->SetTag("decal");
+  const tr::Ref<tr::Object> markRef = mark->Self();
   ClickButton("hide_main");
   ClickButton("mode_fire");
   ClickButton("range", 0, 1);
@@ -301,6 +317,18 @@ TEST_F(GameScene, ARangeIsEnteredBehindABlinkThatIgnoresTheBackKey) {
   EXPECT_FALSE(game->blinkerImage->object().activeSelf());
   EXPECT_EQ(h().log().Count("no location scene for range 0"), 1) << "no location yet: one line";
   EXPECT_EQ(h().engine().GetActiveScene()->buildIndex(), SHOP_SCENE) << "the shop scenery stays";
+  EXPECT_FALSE(markRef) << "the shot marks are gone";
+
+  // A weapon chosen in fire mode shows its own cartridges and keeps the aim.
+  game->touchPadWeapon->isAim.SetValue(true);
+  ClickButton("show_main");
+  EXPECT_TRUE(Shown("weapons"));
+  ClickButton("choose", 4);
+  EXPECT_EQ(game->currentWeapon(), game->weaponList[4].Get());
+  EXPECT_EQ(game->ammo().Value(), game->weaponList[4]->ammo);
+  EXPECT_TRUE(game->touchPadWeapon->isAim.Value());
+  game->touchPadWeapon->isAim.SetValue(false);
+  ClickButton("hide_weapons");
 
   ClickButton("mode_edit", 0, 40);
   EXPECT_TRUE(game->isEditMode.Value());
