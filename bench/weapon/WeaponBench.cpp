@@ -55,7 +55,8 @@ struct Workbench {
     error = op->error();
     if (withShop) {
       const auto& list = engine->BuildList();
-      const int shop = static_cast<int>(std::find(list.begin(), list.end(), "scenes/shop.json") - list.begin());
+      const int shop =
+          static_cast<int>(std::find(list.begin(), list.end(), "scenes/shop.json") - list.begin());
       engine->LoadScene(shop, tr::LoadSceneMode::Additive);
       engine->StepFrames(1);
       engine->SetActiveScene(engine->GetSceneByBuildIndex(shop));
