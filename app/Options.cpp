@@ -184,9 +184,38 @@ void DeclareFlags(CLI::App& cli, Options& o) {
           })
       ->type_name("STORE");
   f.Switch("--log", o.log, "Keep the log on for the whole run (also TENRING_LOG=1)");
+  f.Value("--click", "NAME or NAME:ID, comma-separated (for example show_edit or camo:2)",
+          "Click these buttons in turn, half a second apart; for screenshots and scripted runs",
+          [&o](const std::string& list) {
+            std::vector<std::string> clicks;
+            for (size_t at = 0;;) {
+              const size_t comma = list.find(',', at);
+              clicks.push_back(list.substr(at, comma == std::string::npos ? std::string::npos : comma - at));
+              if (!ParseClick(clicks.back())) return false;
+              if (comma == std::string::npos) break;
+              at = comma + 1;
+            }
+            o.clicks.insert(o.clicks.end(), clicks.begin(), clicks.end());
+            return true;
+          })
+      ->type_name("NAMES");
 }
 
 }  // namespace
+
+// "show_edit" or "camo:2": a button's name and id.
+std::optional<std::pair<std::string, int>> ParseClick(const std::string& text) {
+  const auto colon = text.find(':');
+  const std::string name = text.substr(0, colon);
+  if (name.empty() || name.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_") != std::string::npos)
+    return std::nullopt;
+  if (colon == std::string::npos) return std::pair{name, 0};
+  const std::string id = text.substr(colon + 1);
+  if (id.empty() || id.size() > 6 || id.find_first_not_of("-0123456789") != std::string::npos ||
+      id.find('-', 1) != std::string::npos || id == "-")
+    return std::nullopt;
+  return std::pair{name, std::stoi(id)};
+}
 
 ParsedOptions ParseOptions(const std::vector<std::string>& args, Options& out) {
   CLI::App cli{"Tenring: a shooting-range game.", "tenring"};

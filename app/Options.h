@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -26,10 +27,11 @@ struct Options {
   std::optional<int> fps;  // frame cap; 0 removes it; unset: the display's rate when vsync is off
   std::string exportSave;
   std::string importSave;
-  std::string policyUrl;  // empty: the consent screen's own address
-  std::string lang;       // en, ru or zh; empty: from the desktop's locale
-  std::string store;      // MI, VIVO or OPPO: the advert publisher's "platformName"; empty: none
-  bool log = false;       // keep the log on after the advert facade starts
+  std::string policyUrl;            // empty: the consent screen's own address
+  std::string lang;                 // en, ru or zh; empty: from the desktop's locale
+  std::string store;                // MI, VIVO or OPPO: the advert publisher's "platformName"; empty: none
+  bool log = false;                 // keep the log on after the advert facade starts
+  std::vector<std::string> clicks;  // buttons to click in turn, as NAME or NAME:ID (see ParseClick)
 };
 
 // What parsing decided: go on (status < 0) or exit with `status`, printing `text` (help or version
@@ -47,6 +49,9 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args, Options& out);
 
 // The build index of --scene's value, a name ("showcase" is scenes/showcase.json) or an index, in
 // `buildList`; nullopt and `error` (one line naming the flag and what it accepts) when there is none.
+// "show_edit" or "camo:2": a button's name and id, for --click; nullopt for anything else.
+std::optional<std::pair<std::string, int>> ParseClick(const std::string& text);
+
 std::optional<int> SceneIndex(const std::string& scene, const std::vector<std::string>& buildList,
                               std::string& error);
 

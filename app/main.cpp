@@ -3,8 +3,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "ads/AdEmpty.h"
 #include "ads/AdsComponents.h"
@@ -34,17 +37,33 @@
 #include "platform/res/Assets.h"
 #include "platform/res/Templates.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/RectTransform.h"
 #include "progress/GameBase.h"
+#include "progress/VButton.h"
 #include "progress/VPreferences.h"
 #include "shell/PolicyManager.h"
 
 namespace {
+
+// The scene that starts the game, and the scenery it opens over.
+constexpr const char* GAME_SCENE = "game";
+constexpr const char* SHOP_SCENE = "shop";
 
 // One line to standard error and status 2: how tenring reports bad input and bad content.
 int Fail(const std::string& message) {
   std::fprintf(stderr, "tenring: error: %s\n", message.c_str());
   tr::LogDetail("error: " + message);  // the log file keeps it too
   return 2;
+}
+
+// Presses and releases the pointer on the middle of a button, as a player's click.
+void ClickButton(tr::Input& input, const std::pair<std::string, int>& click) {
+  tenring::VButton* b = tenring::VButton::GetButton(click.first, click.second);
+  auto* rt = b ? b->GetComponent<tr::ui::RectTransform>() : nullptr;
+  if (!rt) return;
+  const glm::vec2 at = rt->LocalPointToScreenPoint(rt->rect().center());
+  input.QueuePointer({tr::PointerEvent::Type::Down, 0, at});
+  input.QueuePointer({tr::PointerEvent::Type::Up, 0, at});
 }
 
 int CountObjects() {
@@ -194,6 +213,18 @@ int main(int argc, char** argv) {
   auto load = engine.LoadScene(*firstScene);
   tr::Log::SetStderr(true);
   if (!load->error().empty()) return Fail(load->error());
+  // The game scene opens in edit mode over the shop's scenery, loaded beside it and made active.
+  std::shared_ptr<tr::AsyncOperation> shopLoad;
+  std::string noShop;
+  const std::optional<int> shopScene = tenring::SceneIndex(SHOP_SCENE, *buildList.value, noShop);
+  if (std::filesystem::path((*buildList.value)[static_cast<size_t>(*firstScene)]).stem() == GAME_SCENE &&
+      shopScene) {
+    shopLoad = engine.LoadScene(*shopScene, tr::LoadSceneMode::Additive);
+    if (!shopLoad->error().empty()) return Fail(shopLoad->error());
+    shopLoad->completed.Connect([&engine, shop = *shopScene](tr::AsyncOperation&) {
+      engine.SetActiveScene(engine.GetSceneByBuildIndex(shop));
+    });
+  }
 
   if (windowed) {
     // Until the window closes (Engine::Quit) or --frames are done; a minimised window sleeps
@@ -215,7 +246,14 @@ int main(int argc, char** argv) {
     }
   } else {
     const int frames = opt.frames >= 0 ? opt.frames : shooting ? 30 : 600;
-    engine.StepFrames(frames);
+    // Clicks start once the first scene has settled, then come every half second.
+    constexpr int FIRST_CLICK = 20, CLICK_EVERY = 30;
+    for (int f = 0; f < frames; ++f) {
+      const int due = f - FIRST_CLICK;
+      if (due >= 0 && due % CLICK_EVERY == 0 && due / CLICK_EVERY < static_cast<int>(opt.clicks.size()))
+        ClickButton(input, *tenring::ParseClick(opt.clicks[static_cast<size_t>(due / CLICK_EVERY)]));
+      engine.Step();
+    }
   }
   engine.Quit();
 

@@ -7,12 +7,16 @@
 #include "shell/DocLoader.h"
 #include "shell/ErrorView.h"
 #include "shell/EscapeBehaviour.h"
+#include "shell/GameScenesController.h"
 #include "shell/HypertextContainer.h"
+#include "shell/MainLoadingUnit.h"
 #include "shell/PolicyManager.h"
 #include "shell/PolicyTextCache.h"
 #include "shell/PolicyView.h"
 #include "shell/PolicyViewStyle.h"
 #include "shell/PolicyWindow.h"
+#include "shell/SceneActivator.h"
+#include "shell/UniquePersistentObject.h"
 
 namespace tenring {
 
@@ -29,6 +33,10 @@ void RegisterShellComponents() {
   tr::ComponentRegistry::Register<EscapeBehaviour>("EscapeBehaviour");
   tr::ComponentRegistry::Register<ErrorView>("ErrorView");
   BackKey::Install();
+  tr::ComponentRegistry::Register<GameScenesController>("GameScenesController");
+  tr::ComponentRegistry::Register<SceneActivator>("SceneActivator");
+  tr::ComponentRegistry::Register<UniquePersistentObject>("UniquePersistentObject");
+  tr::ComponentRegistry::Register<MainLoadingUnit>("MainLoadingUnit");
 }
 
 }  // namespace tenring

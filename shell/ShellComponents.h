@@ -2,7 +2,7 @@
 
 namespace tenring {
 
-// Registers the consent screen's components and data assets.
+// Registers start-up, scene switching, the consent screen, the back key and the error view.
 void RegisterShellComponents();
 
 }  // namespace tenring

@@ -15,6 +15,7 @@
 #include "platform/res/Templates.h"
 #include "platform/rx/ReactiveValue.h"
 #include "platform/rx/SubscriptionBag.h"
+#include "platform/tween/Sequence.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/EventHandlers.h"
 #include "weapon/PartModel.h"
@@ -28,6 +29,9 @@ class Image;
 namespace tenring {
 
 class TouchPadWeapon;
+class TouchPad;
+class PartItem;
+class VButtonLock;
 
 // Runs the game scene: the weapon in use, its state as reactive values, and the firing cycle that
 // turns a finger on the trigger into shots, clicks and reloads.
@@ -68,6 +72,7 @@ class GameMode : public tr::Component, public tr::Tracked<GameMode> {
   // ---- authored ----
   float timePushTrigger = 0.05f;
   float timeBitHammer = 0.05f;
+  tr::Ref<TouchPad> touchPad;
   tr::Ref<TouchPadWeapon> touchPadWeapon;
   std::vector<tr::Ref<Weapon>> weaponList;
   tr::Ref<tr::Object> mainWeaponTrans;
@@ -77,11 +82,24 @@ class GameMode : public tr::Component, public tr::Tracked<GameMode> {
   std::vector<Part> partList;
   std::vector<BulletCost> bulletCostList;
   std::vector<BulletCost> bulletCost2List;
+  // The pads: each entry of partItemList stands for the catalogue index its lock button carries
+  // (REMOVE_ALL_PARTS for the entry that removes every part), entry i of camoItemList for
+  // camouflage i (0 the bare finish); weaponSelectedList marks weapon i.
+  std::vector<tr::Ref<PartItem>> partItemList;
+  std::vector<tr::Ref<PartItem>> camoItemList;
+  std::vector<tr::Ref<tr::Object>> weaponSelectedList;
+  tr::Ref<tr::Object> btnToRangeSelect;
+  tr::Ref<tr::ui::Image> blinkerImage;
+
+  // The highest camouflage index a weapon's surfaces carry.
+  static constexpr int CAMO_COUNT = 6;
 
   // ---- state others write: the practice magazine, the finger on the trigger, the mode ----
   tr::rx::ReactiveValue<int> ammoFake{0};
   tr::rx::ReactiveValue<bool> isTrigger{false};
   tr::rx::ReactiveValue<bool> isEditMode{true};
+  // What the back key and "back_gamemode" do: leave for the menu, or close the range selection.
+  std::function<void()> BackAction;
 
   // ---- state only the game mode writes ----
   Weapon* currentWeapon() const { return m_currentWeapon.Get(); }
@@ -99,7 +117,14 @@ class GameMode : public tr::Component, public tr::Tracked<GameMode> {
   const tr::rx::ReactiveValue<bool>& isLight() const { return m_isLight; }
   glm::vec3 editModeReloadLocalPosition() const { return m_editModeReloadLocalPosition; }
 
+  // The range selection is open (its panel covers the edit controls).
+  bool isRangeSelect() const { return m_isRangeSelect; }
+  // A blink hides a mode change; while it runs, the back action and the mode buttons wait.
+  bool isBlinking() const { return m_blink.IsActive(); }
+
   void Fields(tr::FieldVisitor& f) override;
+  // Pad entries must stand for a catalogue part or camouflage that exists.
+  std::string AuthoringError() const override;
   void OnEnable() override;
   void OnStart() override;
   void OnDisable() override;
@@ -125,6 +150,37 @@ class GameMode : public tr::Component, public tr::Tracked<GameMode> {
   void CheckScope();
   void EquipCamo();
   void SetStart();
+
+  // ---- the pads and the switches ----
+  void ShowWeaponPad();
+  void ShowPartPad();
+  void ShowCamoPad();
+  // The parts-pad entry that removes every part: its lock button's id. It stands for no catalogue
+  // entry (its PartItem's group is none), so that catalogue index 0 stays a part one can fit.
+  static constexpr int REMOVE_ALL_PARTS = -1;
+  // A click of an unlocked parts-pad entry: k is its catalogue index, or REMOVE_ALL_PARTS.
+  void OnPartButton(int k);
+  // A click of an unlocked camouflage-pad entry: k is its camouflage index.
+  void OnCamoButton(int k);
+  void OnLaserSwitch();
+  void OnLightSwitch();
+
+  // ---- the modes ----
+  void ChangeMode(bool isEdit);
+  void ShopOverlay(bool flag);
+  // Removes every shot mark.
+  void ResetTarget();
+  // Runs the back action on the frame the back key is released.
+  void ManyScene();
+  // "mode_fire": opens the range selection; the back action then closes it.
+  void OpenRangeSelect();
+  void CloseRangeSelect();
+  // A "range" entry: into fire mode on range id, behind a blink.
+  void GoToRange(int id);
+  // "mode_edit": back to the workbench, behind a blink.
+  void BackToWorkbench();
+  // The default back action: leave for the menu.
+  static void LoadMain();
 
   // ---- the firing cycle ----
   int CurrentWeaponAmmo();
@@ -160,6 +216,22 @@ class GameMode : public tr::Component, public tr::Tracked<GameMode> {
   void ShowAmmo(const char* textName, int value);
   void OnMagazineChange(bool fitted);
   void HoldWeaponStillWhileReloading();
+  void OnLaserChange(bool on);
+  void OnLightChange(bool on);
+  void OnNumEquipLaserChange(int x);
+  void ShowLaserExtra(size_t which, bool on);
+  // Offers an advert for coinForAds coins (VAdsPopup mode); once it pays: the coins, a save, a
+  // VideoAds step and, when given, a clip.
+  static void OfferCoinsForAdvert(int mode, int cost, int balance, const char* clipOnReward);
+  // A reload whose animation events will never come (the weapon is being swapped): done at once.
+  void CompletePendingReload();
+  // Shows the blinker, and at its peak and end runs the steps; none when one already runs.
+  void Blink(std::function<void()> peak, std::function<void()> end);
+  // Fades a control group's alpha over time, replacing its running fade.
+  void FadeGroup(size_t index, float alpha, float time);
+  void SetGroupTouchable(size_t index, bool on);
+  // The stored fitted parts of the chosen weapon, or nullptr.
+  static std::vector<int>* FittedParts();
 
   void DropHammer();
   void CockHammer();
@@ -185,6 +257,10 @@ class GameMode : public tr::Component, public tr::Tracked<GameMode> {
   tr::rx::ReactiveValue<bool> m_isLaser{false};
   tr::rx::ReactiveValue<bool> m_isLight{false};
   glm::vec3 m_editModeReloadLocalPosition{0.f};
+  bool m_isRangeSelect = false;
+  bool lifeSubscribed = false;  // the subscriptions that last the component's life are made
+  tr::Sequence m_blink;
+  std::array<tr::Tween, 2> groupFades;
 
   tr::rx::SubscriptionBag disShot;      // the automatic-fire stream
   tr::rx::SubscriptionBag disAnimator;  // the pending reload-event handlers

@@ -173,6 +173,23 @@ void GameMode::OnNextAnimationEvent(const char* name, std::function<void()> acti
       .AddTo(bag);
 }
 
+void GameMode::OfferCoinsForAdvert(int mode, int cost, int balance, const char* clipOnReward) {
+  Setting* s = Setting::Instance();
+  const int reward = s && s->db ? s->db->coinForAds : 0;
+  VAdsPopup::Init(mode, reward, cost, balance);
+  VAdsPopup::eventOk()
+      .First()
+      .Subscribe([reward, clipOnReward](tr::rx::Unit) {
+        if (Setting* holder = Setting::Instance()) {
+          holder->COIN.SetValue(holder->COIN.Value() + reward);
+          holder->SaveProgress();
+        }
+        QuestManager::RegisterProgress(QuestManager::QuestType::VideoAds, 1);
+        if (clipOnReward) PlayOnce(clipOnReward);
+      })
+      .AddTo(VAdsPopup::disPopup);
+}
+
 void GameMode::OnReloadButton() {
   if (!m_currentWeapon) return;
   const int index = WeaponIndex();
@@ -185,19 +202,7 @@ void GameMode::OnReloadButton() {
     Setting* s = Setting::Instance();
     const int balance = s ? s->COIN.Value() : 0;
     if (balance < cost) {
-      const int reward = s && s->db ? s->db->coinForAds : 0;
-      VAdsPopup::Init(1, reward, cost, balance);
-      VAdsPopup::eventOk()
-          .First()
-          .Subscribe([reward](tr::rx::Unit) {
-            if (Setting* holder = Setting::Instance()) {
-              holder->COIN.SetValue(holder->COIN.Value() + reward);
-              holder->SaveProgress();
-            }
-            QuestManager::RegisterProgress(QuestManager::QuestType::VideoAds, 1);
-            PlayOnce(WeaponNames::CLIP_BUY);
-          })
-          .AddTo(VAdsPopup::disPopup);
+      OfferCoinsForAdvert(1, cost, balance, WeaponNames::CLIP_BUY);
       return;
     }
     if (s) s->COIN.SetValue(balance - cost);
@@ -227,6 +232,16 @@ void GameMode::Reload() {
   once(WeaponNames::EVENT_MAGOUT, [prefix] { PlayOnce(prefix + WeaponNames::CLIP_MAGOUT); });
   once(WeaponNames::EVENT_MAGIN, [prefix] { PlayOnce(prefix + WeaponNames::CLIP_MAGIN); });
   once(WeaponNames::EVENT_SLIDER, [prefix] { PlayOnce(prefix + WeaponNames::CLIP_SLIDER); });
+}
+
+// The player paid for this reload: the magazine is full and the weapon ready, as the animation's
+// last event would have left it.
+void GameMode::CompletePendingReload() {
+  if (m_isCanReload.Value() || !m_currentWeapon) return;
+  disAnimator.Clear();
+  if (m_currentWeapon->isHammer) CockHammer();
+  SetLoadedCartridges(Capacity());
+  m_isCanReload.SetValue(true);
 }
 
 void GameMode::ShowReloadLock(bool canReload) {

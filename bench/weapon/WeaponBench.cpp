@@ -1,11 +1,16 @@
-// The firing cycle on the shipped workbench. Budgets: one fired cartridge (the shot with its
-// sound, animator trigger, effects and one shell with its rigid body) at most 50 µs; sixty
-// seconds of held automatic fire with every frame's update at most 1 ms and no growth of live
-// objects beyond the shells of the last five seconds.
+// The firing cycle and the weapon editing on the shipped game scene. Budgets: one fired cartridge
+// (the shot with its sound, animator trigger, effects and one shell with its rigid body) at most
+// 50 µs; sixty seconds of held automatic fire with every frame's update at most 1 ms and no growth
+// of live objects beyond the shells of the last five seconds; a part click (the parts pad
+// refreshed, every entry's lock re-read, the parts applied) at most 200 µs; a weapon choice (the
+// set-up with its parts and camouflage) at most 300 µs; the edit-mode frame with the parts pad
+// open, drawn at 1280x720, at least 120 fps.
 #include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 
 #include "app/GameRegistry.h"
@@ -14,20 +19,24 @@
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/render/GLRenderer.h"
+#include "platform/render/Window.h"
 #include "platform/res/Assets.h"
 #include "platform/res/Templates.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Screen.h"
 #include "progress/GameBase.h"
+#include "progress/Setting.h"
 #include "range/VSound.h"
 #include "ui/VAnimatorEvent.h"
+#include "ui/VUIAnimator.h"
 #include "weapon/GameMode.h"
 
 namespace {
 
 // The headless game on the workbench with one weapon chosen, as `tenring --headless` runs it.
 struct Workbench {
-  explicit Workbench(int weapon) {
+  explicit Workbench(int weapon, bool withShop = false) {
     tr::Log::SetStderr(false);
     tr::ui::Screen::Reset();
     engine = std::make_unique<tr::Engine>(tr::EngineConfig{.headless = true, .fixedDeltaTime = 1.0 / 60.0});
@@ -44,6 +53,14 @@ struct Workbench {
     tenring::GameBase::Shared()->choose = weapon;
     auto op = engine->LoadScene(0);
     error = op->error();
+    if (withShop) {
+      const auto& list = engine->BuildList();
+      const int shop =
+          static_cast<int>(std::find(list.begin(), list.end(), "scenes/shop.json") - list.begin());
+      engine->LoadScene(shop, tr::LoadSceneMode::Additive);
+      engine->StepFrames(1);
+      engine->SetActiveScene(engine->GetSceneByBuildIndex(shop));
+    }
     engine->StepFrames(2);
     game = tenring::GameMode::Instance();
     if (error.empty() && !game) error = "no game mode on the workbench";
@@ -144,5 +161,97 @@ void BM_AutoFireSixtySeconds(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_AutoFireSixtySeconds)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A click of a parts-pad entry: the pad refreshed (each offered entry's lock button enabled again
+// for the weapon), the stored parts applied and the mount sound played. The red dot is fitted and
+// taken off in turn.
+void BM_PartClick(benchmark::State& state) {
+  Workbench bench(0);
+  if (!bench.error.empty()) {
+    state.SkipWithError(bench.error.c_str());
+    return;
+  }
+  tenring::Setting::Instance()->OnLockAllItem();
+  tenring::VUIAnimator::SetState("parts", 1);
+  bench.engine->StepFrames(30);
+  int n = 0;
+  for (auto _ : state) {
+    bench.game->OnPartButton(7);
+    if (++n % 64 == 0) {
+      state.PauseTiming();
+      bench.engine->Step();  // the sounds of the clicks end their frame
+      state.ResumeTiming();
+    }
+  }
+}
+BENCHMARK(BM_PartClick)->Unit(benchmark::kMicrosecond);
+
+// A weapon chosen from the pad: the set-up of the next of the eight weapons, with its parts and
+// its camouflage.
+void BM_WeaponChoice(benchmark::State& state) {
+  Workbench bench(0);
+  if (!bench.error.empty()) {
+    state.SkipWithError(bench.error.c_str());
+    return;
+  }
+  auto* s = tenring::Setting::Instance();
+  for (int i = 0; i < 8; ++i) {
+    s->ds.partEquipLis[static_cast<size_t>(i)].numEquipPart = {4, 5, 7};
+    s->ds.camoEquipList[static_cast<size_t>(i)] = 1;
+  }
+  int n = 0;
+  for (auto _ : state) {
+    tenring::GameBase::Shared()->choose = ++n % 8;
+    bench.game->SetStart();
+    if (n % 64 == 0) {
+      state.PauseTiming();
+      bench.engine->Step();
+      state.ResumeTiming();
+    }
+  }
+}
+BENCHMARK(BM_WeaponChoice)->Unit(benchmark::kMicrosecond);
+
+// The whole edit-mode frame on screen with the parts pad open: the scene's update, the bench, the
+// weapon and the pad drawn at 1280x720 and finished by the driver.
+void BM_EditFramePartsPad(benchmark::State& state) {
+  std::string error;
+  tr::WindowConfig wc;
+  wc.hidden = true;
+  wc.vsync = false;
+  Workbench bench(0, true);
+  if (!bench.error.empty()) {
+    state.SkipWithError(bench.error.c_str());
+    return;
+  }
+  auto window = tr::Window::Open(wc, error);
+  if (!window) {
+    state.SkipWithError(("no GL context: " + error).c_str());
+    return;
+  }
+  {
+    tr::GLRenderer renderer(*window, glm::ivec2(1280, 720));
+    if (!renderer.Init(error)) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+    tenring::VUIAnimator::SetState("main_shop", 0);
+    tenring::VUIAnimator::SetState("parts", 1);
+    bench.game->ShowPartPad();
+    bench.engine->StepFrames(40);
+    glFinish();
+    for (auto _ : state) {
+      bench.engine->Step();
+      glFinish();
+    }
+    if (const char* png = std::getenv("TENRING_BENCH_PNG"))
+      tr::Image::SavePng(png, renderer.ReadPixels(), error);
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["meshes"] = renderer.stats().meshesDrawn;
+    state.counters["ui"] = renderer.stats().uiCommands;
+  }
+}
+BENCHMARK(BM_EditFramePartsPad)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -56,7 +56,8 @@ float Input::GetAxis(std::string_view name) {
     return std::clamp(digital(Key::Left, Key::A, Key::Right, Key::D) + instance->analogueH, -1.f, 1.f);
   if (name == "Vertical")
     return std::clamp(digital(Key::Down, Key::S, Key::Up, Key::W) + instance->analogueV, -1.f, 1.f);
-  return 0.f;
+  const auto it = instance->otherAxes.find(std::string(name));
+  return it == instance->otherAxes.end() ? 0.f : it->second;
 }
 
 const std::vector<PointerEvent>& Input::PointerEvents() {
@@ -84,6 +85,7 @@ void Input::QueuePointer(const PointerEvent& e) {
 void Input::SetAxis(std::string_view name, float value) {
   if (name == "Horizontal") analogueH = value;
   if (name == "Vertical") analogueV = value;
+  if (name != "Horizontal" && name != "Vertical") otherAxes[std::string(name)] = value;
 }
 
 void Input::DispatchInput() {

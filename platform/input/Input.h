@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <deque>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -109,6 +110,7 @@ class Input : public EngineSystem {
   std::unordered_map<int, glm::vec2> downPointers;  // id -> position
   std::unordered_map<int, bool> touchIds;
   float analogueH = 0.f, analogueV = 0.f;
+  std::unordered_map<std::string, float> otherAxes;  // analogue axes by name beyond the two above
   InputBackend* inputBackend = nullptr;
 };
 

@@ -172,6 +172,18 @@ void SdlInput::UpdateAxes(Input& input) {
   }
   input.SetAxis("Horizontal", std::clamp(v.x, -1.f, 1.f));
   input.SetAxis("Vertical", std::clamp(-v.y, -1.f, 1.f));  // SDL's y grows downwards
+  // The right stick and the shoulder buttons, for the workbench's orbit camera: the stick pushed
+  // furthest, the shoulders of any controller.
+  glm::vec2 right(0.f);
+  float zoom = 0.f;
+  for (const auto& [id, s] : sticks) {
+    const glm::vec2 r(s.rx, s.ry);
+    if (glm::length(r) > deadZone && glm::length(r) > glm::length(right)) right = r;
+    zoom += (s.zoomIn ? 1.f : 0.f) - (s.zoomOut ? 1.f : 0.f);
+  }
+  input.SetAxis("RightHorizontal", right.x);
+  input.SetAxis("RightVertical", -right.y);
+  input.SetAxis("Zoom", std::clamp(zoom, -1.f, 1.f));
 }
 
 void SdlInput::Handle(const SDL_Event& e, Input& input) {
@@ -311,18 +323,19 @@ void SdlInput::Handle(const SDL_Event& e, Input& input) {
         sticks[e.caxis.which].x = v;
       else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)
         sticks[e.caxis.which].y = v;
-      else if (e.caxis.axis == SDL_CONTROLLER_AXIS_RIGHTX)
-        sticks[RIGHT_STICK_BASE + e.caxis.which].x = v;
-      else if (e.caxis.axis == SDL_CONTROLLER_AXIS_RIGHTY)
+      else if (e.caxis.axis == SDL_CONTROLLER_AXIS_RIGHTX) {
+        sticks[RIGHT_STICK_BASE + e.caxis.which].x = v;  // looks, as the left stick does
+        sticks[e.caxis.which].rx = v;                    // and orbits the workbench's camera
+      } else if (e.caxis.axis == SDL_CONTROLLER_AXIS_RIGHTY) {
         sticks[RIGHT_STICK_BASE + e.caxis.which].y = v;
-      else if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT ||
-               e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) {
+        sticks[e.caxis.which].ry = v;
+      } else if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT ||
+                 e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) {
         const bool left = e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT;
         bool& pressed = triggers[e.caxis.which][left ? 0 : 1];
         const bool now = v > 0.5f;
         if (now != pressed) input.QueueKey(left ? Key::TriggerLeft : Key::TriggerRight, now);
         pressed = now;
-        break;
       } else {
         break;
       }
@@ -332,7 +345,14 @@ void SdlInput::Handle(const SDL_Event& e, Input& input) {
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP: {
       Key key;
-      if (ControllerKeyOf(e.cbutton.button, key)) input.QueueKey(key, e.type == SDL_CONTROLLERBUTTONDOWN);
+      const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+      if (ControllerKeyOf(e.cbutton.button, key)) input.QueueKey(key, down);
+      if (e.cbutton.button == SDL_CONTROLLER_BUTTON_RIGHTSHOULDER ||
+          e.cbutton.button == SDL_CONTROLLER_BUTTON_LEFTSHOULDER) {
+        auto& s = sticks[e.cbutton.which];
+        (e.cbutton.button == SDL_CONTROLLER_BUTTON_RIGHTSHOULDER ? s.zoomIn : s.zoomOut) = down;
+        UpdateAxes(input);
+      }
       break;
     }
     default:

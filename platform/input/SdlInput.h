@@ -45,6 +45,8 @@ class SdlInput : public InputBackend {
  private:
   struct Stick {
     float x = 0.f, y = 0.f;
+    float rx = 0.f, ry = 0.f;              // the right stick
+    bool zoomIn = false, zoomOut = false;  // the right and left shoulder buttons
   };
   glm::vec2 ToPixels(std::uint32_t windowId, float x, float y) const;          // window coordinates
   glm::vec2 FingerToPixels(std::uint32_t windowId, float nx, float ny) const;  // 0..1, top left

@@ -63,16 +63,16 @@ TEST(ContentNames, AWorkbenchLackingOneNameSaysWhichInOneLine) {
   };
   const Case cases[] = {
       {"VButton", "nameObject", "reload_fire",
-       "Scene 'workbench': GameMode wants a button named 'reload_fire', and none is loaded"},
+       "Scene 'game': GameMode wants a button named 'reload_fire', and none is loaded"},
       {"VTextValue", "nameText", "ammo_edit",
-       "Scene 'workbench': GameMode wants a value text named 'ammo_edit', and none is loaded"},
+       "Scene 'game': GameMode wants a value text named 'ammo_edit', and none is loaded"},
       {"VStateAnimator", "nameObj", "trigger",
-       "Scene 'workbench': GameMode wants a state animator named 'trigger', and none is loaded"},
+       "Scene 'game': GameMode wants a state animator named 'trigger', and none is loaded"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     tenring::test::GameHarness h;
-    auto scene = tr::Assets::ReadJson("scenes/workbench.json");
+    auto scene = tr::Assets::ReadJson("scenes/game.json");
     ASSERT_TRUE(scene) << scene.error;
     bool renamed = false;
     for (auto& object : (*scene.value)["objects"])

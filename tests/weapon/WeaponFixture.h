@@ -92,6 +92,9 @@ inline const char* CONTROLS_JSON = R"(
       {"name": "reload_fire", "components": [{"type": "RectTransform", "fields": {"anchorMin": [0, 0],
          "anchorMax": [0, 0], "anchoredPosition": [1000, 200], "sizeDelta": [200, 100]}}, {"type": "Image"},
          {"type": "VButton", "fields": {"nameObject": "reload_fire"}}]},
+      {"name": "shot", "components": [{"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [0, 0],
+         "anchoredPosition": [200, 200], "sizeDelta": [200, 200]}}, {"type": "Image"},
+         {"type": "VButton", "fields": {"nameObject": "shot"}}]},
       {"name": "ammo_fire", "components": [{"type": "RectTransform"}, {"type": "Text"},
          {"type": "VTextValue", "fields": {"nameText": "ammo_fire", "isOtherType": true, "format": "s"}}]}]}]}
 )";
@@ -156,6 +159,7 @@ class WeaponTest : public ::testing::Test {
     h.Step();
     game = GameMode::Instance();
     ASSERT_NE(game, nullptr);
+    game->ShopOverlay(false);  // the controls take touches, as once the shop panel is closed
     quests =
         QuestManager::reported().Subscribe([this](const QuestManager::Report& r) { reports.push_back(r); });
     offers = VAdsPopup::offered().Subscribe([this](const VAdsPopup::Offer& o) { offered.push_back(o); });

@@ -18,6 +18,7 @@ struct Workbench {
     loaded = h.LoadScene(0) != nullptr;
     h.Step();
     game = GameMode::Instance();
+    if (game) game->ShopOverlay(false);  // the controls take touches, as once the shop panel is closed
   }
   ~Workbench() { GameBase::Shared()->choose = 0; }
 

@@ -369,6 +369,29 @@ def smoke_preset(size=0.12):
             "blend": "Alpha", "simulationSpace": "World", "stopAction": "Destroy"}}], id="smoke", active=False)
 
 
+# ---------------------------------------------------------------- camouflage
+
+# Camouflage n (1 to 6) of every weapon, by generated-texture path; 0 is the bare finish.
+CAMO_TEXTURES = ["textures/camo-%s.json" % n for n in ("woodland", "desert", "urban", "tiger", "digital", "snow")]
+# The finishes a camouflage covers: frames, slides, receivers and furniture, not bare steel,
+# grips, glass or the fitted parts.
+CAMO_FINISHES = [BLACK_SLIDE, BLACK_POLY, PARK, TAN, TAN_SMOOTH, OLIVE, OLIVE_SMOOTH, DARK_POLY, BLUED, BLUED_DARK,
+                 WOOD, BAKELITE]
+# Subtrees that keep their own finish: the parts and the iron sights.
+CAMO_SKIP_IDS = {"laserA", "laserB", "magExt", "silencer0", "silencer1", "scope0", "scope1", "grip0", "ironSights"}
+
+
+def add_camo_items(o):
+    """Puts a CamoItem on every mesh of the model with a camouflaged finish."""
+    if o.get("id") in CAMO_SKIP_IDS:
+        return
+    comps = o.get("components", [])
+    if any(c["type"] == "MeshRenderer" and c["fields"]["material"] in CAMO_FINISHES for c in comps):
+        comps.append({"type": "CamoItem", "fields": {"textureList": [""] + CAMO_TEXTURES}})
+    for c in o.get("children", []):
+        add_camo_items(c)
+
+
 def template(b):
     kind_cam = {"pistol": ([0, 1.6, -0.6], [0, 1.6, -0.3], [-0.35, -0.45, -0.55]),
                 "smg": ([0, 1.6, -0.8], [0, 1.6, -0.4], [-0.45, -0.55, -0.7]),
@@ -395,6 +418,8 @@ def template(b):
         "particleSmokePreset": {"ref": "smoke"},
     }}
     flash = {"pistol": 0.8, "smg": 1.0, "rifl": 1.3}[b.kind]
+    for o in b.model:
+        add_camo_items(o)
     root = obj(b.name, None, None, [
         weapon,
         {"type": "Animator", "id": "anim", "fields": {"controller": one}},
