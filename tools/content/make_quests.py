@@ -113,13 +113,13 @@ def panel():
         "blinkTotal": 0.4, "blinkTimer": 0, "singleViews": views, "noMoreQuests": {"ref": "nomore"},
         "questManager": {"ref": "manager"}}}
     root = obj("QuestPanel", [stretch(), {"type": "Canvas", "fields": {"sortingOrder": 20}}, manager, view], [
-        obj("QuestButton", [rect([-24, -250], [240, 84], anchor=(1, 1), pivot=(1, 1)),
+        obj("QuestButton", [rect([-420, -40], [240, 84], anchor=(1, 1), pivot=(1, 1)),
                             {"type": "Image", "fields": {"sprite": "textures/quest_button.json"}},
                             {"type": "Button", "fields": {}}], [
             obj("Label", [stretch(10)] + text("Quests", 34, align="MiddleCenter", bold=True, wrap=False,
                                               key="button_quests")),
         ], id="button"),
-        obj("Panel", [rect([-24, -346], [680, 560], anchor=(1, 1), pivot=(1, 1)),
+        obj("Panel", [rect([-24, -140], [680, 560], anchor=(1, 1), pivot=(1, 1)),
                       {"type": "Image", "fields": {"sprite": "textures/panel.json"}}],
             [obj("Title", [rect([0, -14], [600, 64], anchor=(0.5, 1), pivot=(0.5, 1))]
                  + text("Quests", 40, align="MiddleCenter", bold=True, wrap=False, key="title_quests"))]

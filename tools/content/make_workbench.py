@@ -10,9 +10,7 @@ Run from the repository root: python3 tools/content/make_workbench.py [--out DIR
 The scenes are data; this script only saves typing out the UI rectangles by hand.
 
 The pads show pictures rendered from the weapon templates (ModelPicture) and swatches of the
-camouflage textures. Each is placed once the piece it needs is in the tree: ModelPicture when
-platform/render/ModelPicture.h exists, a swatch when its texture file exists; until then the entry
-shows a plain tile. Rerun the script after either lands.
+camouflage textures.
 """
 import argparse
 import json
@@ -47,22 +45,19 @@ PART_PRICES = [150, 250, 300, -1, 400, 300, 450, 350, 600, 200]
 CAMOS = ["Woodland", "Desert", "Urban", "Tiger stripe", "Digital", "Snow"]
 CAMO_PRICES = [0, 300, -1, 500, 800, -1, 1200]
 CAMO_TEXTURES = ["textures/camo-%s.json" % n for n in ("woodland", "desert", "urban", "tiger", "digital", "snow")]
-# A tile colour for a swatch whose texture is not there yet.
-CAMO_TINTS = ["#5B6B3A", "#C2A46E", "#8A8E94", "#C8782A", "#6C7A5A", "#E4E8EC"]
 RANGES = ["Target range", "Lit range", "Can alley"]
-# Templates of other parts of the game dropped onto the game scene's canvas, above the panels and
-# below the blinker, one line each: {"name": "Quest panel", "template": "templates/quest_panel.json"}.
-DROP_IN_TEMPLATES = []
+# Templates of other parts of the game that bring their own canvas, one root object each.
+DROP_IN_TEMPLATES = [
+    {"name": "Quests", "template": "templates/quests/quest_panel.json"},
+    {"name": "AdsPopup", "template": "templates/ads/ads_popup.json"},
+    {"name": "ErrorPanel", "template": "templates/error_panel.json"},
+]
 
 PANEL = "#141A22F0"
 PANEL_RGBA = [0x14 / 255, 0x1A / 255, 0x22 / 255, 0xF0 / 255]
 ENTRY = "#243140"
 ACCENT = "#E8C15A"
 TEXT_DIM = "#AEB8C4"
-
-
-def exists(rel):
-    return os.path.exists(os.path.join(ROOT, rel))
 
 
 def obj(name, position=None, rotation=None, scale=None, components=None, children=None, **extra):
@@ -242,12 +237,10 @@ def marker(entry_id, size):
 def picture(template, child=None, size=128, yaw=30, pitch=15, box_size=(150, 110), pos=(90, 0)):
     """A picture of a model rendered offscreen (ModelPicture), or a plain tile until the renderer
     for it is in the tree."""
-    comps = [image("#FFFFFF" if HAS_MODEL_PICTURE else "#1A222C", raycastTarget=False)]
-    if HAS_MODEL_PICTURE:
-        f = {"template": template, "size": size, "yaw": yaw, "pitch": pitch}
-        if child:
-            f["child"] = child
-        comps.append(comp("ModelPicture", f))
+    f = {"template": template, "size": size, "yaw": yaw, "pitch": pitch}
+    if child:
+        f["child"] = child
+    comps = [image("#FFFFFF", raycastTarget=False), comp("ModelPicture", f)]
     return ui("Picture", [0, 0.5], list(pos), list(box_size), comps)
 
 
@@ -338,10 +331,8 @@ def camo_entries():
         name = "Bare finish" if n == 0 else CAMOS[n - 1]
         if n == 0:
             swatch = image("#2B2D31", raycastTarget=False)
-        elif exists(os.path.join("assets", CAMO_TEXTURES[n - 1])):
-            swatch = image("#FFFFFF", CAMO_TEXTURES[n - 1], raycastTarget=False)
         else:
-            swatch = image(CAMO_TINTS[n - 1], raycastTarget=False)
+            swatch = image("#FFFFFF", CAMO_TEXTURES[n - 1], raycastTarget=False)
         lock = comp("VButtonLock", dict({"nameObject": "camo", "id": n, "chooseID": 0}, **refs))
         item = comp("PartItem", {"groupPart": "camo", "id": n, "costList": [CAMO_PRICES[n]] * WEAPONS,
                                  "nameText": {"ref": eid + "Name"}, "selectImage": {"ref": eid + "Sel"}})
@@ -468,8 +459,8 @@ def game_scene():
     blinker = obj("Blinker", components=[stretch(), image("#000000")], id="blinker", active=False)
 
     canvas = obj("Canvas", components=[comp("Canvas", {"sortingOrder": 0}), stretch()], children=[
-        touch_area, edit, fire, main_shop, weapons_pad, parts_pad, camo_pad, range_select]
-        + [obj(t["name"], template=t["template"]) for t in DROP_IN_TEMPLATES] + [blinker])
+        touch_area, edit, fire, main_shop, weapons_pad, parts_pad, camo_pad, range_select, blinker])
+    drop_ins = [obj(t["name"], template=t["template"]) for t in DROP_IN_TEMPLATES]
 
     # Coins per zone and the reload charge: the stronger the weapon, the more a hit pays.
     costs, costs2 = [], []
@@ -512,7 +503,7 @@ def game_scene():
     ]
     # The game mode comes last: its enabling shows panels and looks up widgets, which must be
     # enabled by then.
-    return {"name": "game", "objects": [camera, pivot, holder, start] + holders + [canvas, game]}
+    return {"name": "game", "objects": [camera, pivot, holder, start] + holders + [canvas] + drop_ins + [game]}
 
 
 # ---------------------------------------------------------------- the shop scene
@@ -550,11 +541,9 @@ def shop_scene():
 
 
 def main():
-    global HAS_MODEL_PICTURE
     ap = argparse.ArgumentParser(description="Writes the game scene and the shop scene.")
     ap.add_argument("--out", default=os.path.join(ROOT, "assets"), help="the asset folder to write into")
     root = ap.parse_args().out
-    HAS_MODEL_PICTURE = exists(os.path.join("platform", "render", "ModelPicture.h"))
     os.makedirs(os.path.join(root, "scenes"), exist_ok=True)
     os.makedirs(os.path.join(root, "textures"), exist_ok=True)
     for name, scene in (("game", game_scene()), ("shop", shop_scene())):
@@ -565,8 +554,6 @@ def main():
         f.write('{ "type": "GeneratedTexture", "fields": { "kind": "Disc", "width": 128, "height": 128, '
                 '"scale": 0.04, "colors": ["#FFFFFF"] } }\n')
 
-
-HAS_MODEL_PICTURE = False
 
 if __name__ == "__main__":
     main()
