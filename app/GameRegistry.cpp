@@ -11,7 +11,9 @@
 #include "platform/ui/UiComponents.h"
 #include "progress/ProgressComponents.h"
 #include "quests/QuestComponents.h"
+#include "range/CansManager.h"
 #include "range/RangeComponents.h"
+#include "shell/ObjectPersistence.h"
 #include "shell/ShellComponents.h"
 #include "ui/UiAnimationComponents.h"
 #include "weapon/WeaponComponents.h"
@@ -33,6 +35,8 @@ void RegisterGameComponents() {
   RegisterShellComponents();
   RegisterWeaponComponents();
   tr::ComponentRegistry::Register<CoinsForVideo>("CoinsForVideo");
+  // The can spawner sits below the persistence registry, so it destroys through this hook.
+  CansManager::destroyHook = &ObjectPersistence::Destroy;
 }
 
 }  // namespace tenring

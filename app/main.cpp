@@ -26,7 +26,9 @@
 #include "platform/core/Log.h"
 #include "platform/core/LogFile.h"
 #include "platform/core/Random.h"
+#include "platform/core/Scene.h"
 #include "platform/core/Time.h"
+#include "platform/core/Transform.h"
 #include "platform/input/Input.h"
 #include "platform/input/SdlInput.h"
 #include "platform/net/HttpRequest.h"
@@ -48,6 +50,10 @@ namespace {
 // The scene that starts the game, and the scenery it opens over.
 constexpr const char* GAME_SCENE = "game";
 constexpr const char* SHOP_SCENE = "shop";
+// The range locations, loaded beside the shop and shown when the player goes to a range.
+constexpr const char* RANGE_SCENES[] = {"range_0", "range_1", "range_2"};
+// The camera a location carries for viewing it on its own; the game's weapon camera replaces it.
+constexpr const char* PREVIEW_CAMERA = "Preview Camera";
 
 // One line to standard error and status 2: how tenring reports bad input and bad content.
 int Fail(const std::string& message) {
@@ -213,17 +219,34 @@ int main(int argc, char** argv) {
   auto load = engine.LoadScene(*firstScene);
   tr::Log::SetStderr(true);
   if (!load->error().empty()) return Fail(load->error());
-  // The game scene opens in edit mode over the shop's scenery, loaded beside it and made active.
-  std::shared_ptr<tr::AsyncOperation> shopLoad;
+  // The game scene opens in edit mode over the shop's scenery, loaded beside it and made active;
+  // the range locations load beside them, hidden until a range is chosen.
+  std::vector<std::shared_ptr<tr::AsyncOperation>> sideLoads;
   std::string noShop;
   const std::optional<int> shopScene = tenring::SceneIndex(SHOP_SCENE, *buildList.value, noShop);
   if (std::filesystem::path((*buildList.value)[static_cast<size_t>(*firstScene)]).stem() == GAME_SCENE &&
       shopScene) {
-    shopLoad = engine.LoadScene(*shopScene, tr::LoadSceneMode::Additive);
+    auto shopLoad = engine.LoadScene(*shopScene, tr::LoadSceneMode::Additive);
     if (!shopLoad->error().empty()) return Fail(shopLoad->error());
     shopLoad->completed.Connect([&engine, shop = *shopScene](tr::AsyncOperation&) {
       engine.SetActiveScene(engine.GetSceneByBuildIndex(shop));
     });
+    sideLoads.push_back(shopLoad);
+    for (const char* range : RANGE_SCENES) {
+      std::string noRange;
+      const std::optional<int> rangeScene = tenring::SceneIndex(range, *buildList.value, noRange);
+      if (!rangeScene) continue;  // a build without this range: its entry warns when chosen
+      auto rangeLoad = engine.LoadScene(*rangeScene, tr::LoadSceneMode::Additive);
+      if (!rangeLoad->error().empty()) return Fail(rangeLoad->error());
+      rangeLoad->completed.Connect([&engine, index = *rangeScene](tr::AsyncOperation&) {
+        tr::Scene* scene = engine.GetSceneByBuildIndex(index);
+        if (!scene) return;
+        for (tr::Object* root : scene->GetRootObjects())
+          if (tr::Transform* preview = root->transform().FindDeep(PREVIEW_CAMERA))
+            preview->object().SetActive(false);
+      });
+      sideLoads.push_back(rangeLoad);
+    }
   }
 
   if (windowed) {

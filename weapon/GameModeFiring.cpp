@@ -2,11 +2,14 @@
 #include "weapon/GameMode.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
+#include <memory>
 
 #include "ads/VAdsPopup.h"
 #include "controls/TouchPadWeapon.h"
 #include "platform/core/Random.h"
+#include "platform/core/Time.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/rx/FrameSources.h"
 #include "platform/ui/Image.h"
@@ -20,8 +23,6 @@
 
 namespace tenring {
 namespace {
-
-constexpr float TRIGGER_TICK = 0.01f;
 
 float RandomPitch() {
   return tr::Random::Range(0.8f, 1.2f);
@@ -72,19 +73,24 @@ void GameMode::ReleaseShot() {
 
 void GameMode::TriggerTravel(bool pressed) {
   disTrigger.Clear();
-  const float target = pressed ? 1.f : 0.f;
-  tr::rx::Timer(0.0, TRIGGER_TICK)
-      .TakeWhile([this, target](std::int64_t) { return m_triggerPush.Value() != target; })
-      .Subscribe([this, pressed](std::int64_t) {
-        if (!pressed) {
-          m_triggerPush.SetValue(0.f);
-          return;
-        }
-        if (timePushTrigger == 0.f)
-          m_triggerPush.SetValue(1.f);
-        else
-          m_triggerPush.SetValue(
-              std::clamp(m_triggerPush.Value() + 1.f / (timePushTrigger / TRIGGER_TICK), 0.f, 1.f));
+  if (!pressed) {
+    m_triggerPush.SetValue(0.f);
+    return;
+  }
+  if (timePushTrigger <= 0.f) {
+    m_triggerPush.SetValue(1.f);
+    return;
+  }
+  // The pull advances by the frame's own time, so it takes timePushTrigger at every frame rate.
+  // Elapsed time is summed in double and rounded to the microsecond so that, say, three frames of
+  // 1/60 s complete a 0.05 s pull instead of stopping a hair short of it.
+  auto elapsed = std::make_shared<double>(0.0);
+  tr::rx::EveryUpdate()
+      .TakeWhile([this](std::int64_t) { return m_triggerPush.Value() != 1.f; })
+      .Subscribe([this, elapsed](std::int64_t) {
+        *elapsed += tr::Time::deltaTime();
+        const double travel = std::round(*elapsed * 1e6) / std::round(double{timePushTrigger} * 1e6);
+        m_triggerPush.SetValue(std::clamp(static_cast<float>(travel), 0.f, 1.f));
       })
       .AddTo(disTrigger);
 }

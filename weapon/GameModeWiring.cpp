@@ -10,6 +10,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/SingletonLookup.h"
 #include "platform/input/Input.h"
+#include "platform/render/Camera.h"
 #include "platform/rx/FrameSources.h"
 #include "platform/tween/EngineTweens.h"
 #include "platform/tween/TweenManager.h"
@@ -215,6 +216,14 @@ void GameMode::ChangeMode(bool isEdit) {
     holder->SetPosition(m_currentWeapon->fireModeCamPositon);
   }
   if (holder) holder->SetRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
+  // The orbit camera sees the workbench, the weapon camera at the shooter's eyes the range. The
+  // cameras switch before the controls, so that each finds its own as the main camera.
+  tr::Camera* orbit = touchPad ? touchPad->cam.Get() : nullptr;
+  tr::Camera* eyes = touchPadWeapon ? touchPadWeapon->camWeapon.Get() : nullptr;
+  if (orbit && eyes && orbit != eyes) {
+    orbit->object().SetActive(isEdit);
+    eyes->object().SetActive(!isEdit);
+  }
   if (touchPadWeapon) touchPadWeapon->object().SetActive(!isEdit);
   if (touchPad) touchPad->object().SetActive(isEdit);
   SetGroupTouchable(EDIT_GROUP, isEdit);
@@ -446,6 +455,11 @@ void GameMode::rx() {
   // 18 (for life)
   if (forLife)
     forLifeOnly(LockClicksOf(W::LOCK_RANGE).Subscribe([this](VButtonLock* b) { GoToRange(b->id); }));
+  // A range's location becomes active two frames after the blink: its targets take the mode in force.
+  if (GameScenesController* scenes = GameScenesController::Instance())
+    whileEnabled(scenes->OnActivateLocation().Subscribe([this](int id) {
+      if (touchPadWeapon) touchPadWeapon->targetModes.OnActivateLocation(id);
+    }));
   // 19, 20
   whileEnabled(LockClicksOf(W::LOCK_PART).Subscribe([this](VButtonLock* b) { OnPartButton(b->id); }));
   whileEnabled(LockClicksOf(W::LOCK_CAMO).Subscribe([this](VButtonLock* b) { OnCamoButton(b->id); }));

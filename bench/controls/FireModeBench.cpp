@@ -1,4 +1,5 @@
-// Fire mode on the fire-mode test range. Budgets: one fired cartridge (the firing cycle's shot
+// Fire mode on the fire-mode test range (the game scene opened in fire mode), and a range switch
+// in the game scene. Budgets: one fired cartridge (the firing cycle's shot
 // with the ray shot, its mark, impact sound and reward) at most 80 µs; sixty seconds of held
 // automatic fire at the board with every frame's logic at most 1 ms and a mean of at most 0.25 ms,
 // live objects bounded by the marks' and shells' lifetimes; the fire-mode frame with hands,
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/GameRegistry.h"
 #include "controls/TouchPadWeapon.h"
@@ -27,6 +29,7 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Screen.h"
 #include "progress/GameBase.h"
+#include "shell/GameScenesController.h"
 #include "weapon/GameMode.h"
 
 namespace {
@@ -34,7 +37,9 @@ namespace {
 // The game on the fire-mode test range with one weapon chosen, in fire mode from its first
 // frame, headless unless a window is given.
 struct Range {
-  explicit Range(int weapon, tr::Window* window = nullptr) {
+  // scene: the build list's scene to open (by file stem); beside: scenes loaded additively with it.
+  explicit Range(int weapon, tr::Window* window = nullptr, const std::string& scene = "firing_test",
+                 const std::vector<std::string>& beside = {}) {
     tr::Log::SetStderr(false);
     tr::ui::Screen::Reset();
     engine =
@@ -51,20 +56,30 @@ struct Range {
     tr::Assets::SetRoot(TENRING_SOURCE_DIR "/assets");
     tr::Assets::ClearGeneratedRoots();
     tr::Assets::AddGeneratedRoot(TENRING_GENERATED_ASSETS);
-    int index = -1;
-    if (auto list = tr::Assets::ReadBuildList()) {
-      engine->SetBuildList(*list.value);
-      for (std::size_t i = 0; i < list.value->size(); ++i)
-        if (std::filesystem::path((*list.value)[i]).stem() == "firing_test") index = static_cast<int>(i);
-    }
-    if (index < 0) {
-      error = "no firing_test scene in the build list";
+    std::vector<std::string> list;
+    if (auto read = tr::Assets::ReadBuildList()) list = *read.value;
+    engine->SetBuildList(list);
+    const auto index = [&](const std::string& stem) {
+      for (std::size_t i = 0; i < list.size(); ++i)
+        if (std::filesystem::path(list[i]).stem() == stem) return static_cast<int>(i);
+      return -1;
+    };
+    if (index(scene) < 0) {
+      error = "no " + scene + " scene in the build list";
       return;
     }
     engine->SetSceneBuilder(tr::Templates::BuildScene);
     tenring::GameBase::Shared()->choose = weapon;
-    auto op = engine->LoadScene(index);
+    auto op = engine->LoadScene(index(scene));
     error = op->error();
+    for (const std::string& other : beside) {
+      if (!error.empty()) break;
+      if (index(other) < 0) {
+        error = "no " + other + " scene in the build list";
+        break;
+      }
+      error = engine->LoadScene(index(other), tr::LoadSceneMode::Additive)->error();
+    }
     engine->StepFrames(3);
     game = tenring::GameMode::Instance();
     if (error.empty() && (!game || !game->touchPadWeapon)) error = "no game mode in fire mode on the range";
@@ -228,5 +243,44 @@ void BM_FireModeFrame1280x720(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_FireModeFrame1280x720)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A range switch in the game scene with the shop and the three locations loaded beside it: the
+// frame in which WaitActivateLocationCallback makes the next location active, its scene activators
+// hide the old location and show the new one, and the target mode is applied to it. Budget 2 ms.
+void BM_RangeSwitchInTheGameScene(benchmark::State& state) {
+  Range range(0, nullptr, "game", {"shop", "range_0", "range_1", "range_2"});
+  if (!range.error.empty()) {
+    state.SkipWithError(range.error.c_str());
+    return;
+  }
+  tenring::GameScenesController* scenes = tenring::GameScenesController::Instance();
+  if (!scenes) {
+    state.SkipWithError("no scenes controller in the game scene");
+    return;
+  }
+  range.game->isEditMode.SetValue(false);
+  bool announced = false;
+  auto sub = scenes->OnActivateLocation().Subscribe([&](int) { announced = true; });
+  int next = 0;
+  for (auto _ : state) {
+    scenes->ActivateLocation(next);
+    announced = false;
+    double seconds = 0.0;  // of the frame that made the location active
+    for (int f = 0; f < 5 && !announced; ++f) {
+      const auto t0 = std::chrono::steady_clock::now();
+      range.engine->Step();
+      seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    }
+    if (!announced) {
+      state.SkipWithError("the location never became active");
+      break;
+    }
+    state.SetIterationTime(seconds);
+    next = (next + 1) % 3;
+    range.engine->StepFrames(30);  // the location settles before the next switch
+  }
+  sub.Dispose();
+}
+BENCHMARK(BM_RangeSwitchInTheGameScene)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "range/CansManager.h"
 #include "range/ImpactSoundBody.h"
 #include "range/TargetsAnimatorOperator.h"
+#include "shell/SceneActivator.h"
 #include "tests/support/GameHarness.h"
 
 namespace {
@@ -48,7 +49,13 @@ TEST_F(RangeScenesTest, EachLocationIsComplete) {
     auto* op = TargetsAnimatorOperator::ActiveOperator();
     ASSERT_NE(op, nullptr);
     EXPECT_EQ(op->rangeType, types[id]);
-    EXPECT_EQ(scene->rootCount(), 1) << "the content under one root, for its scene activator";
+    // The content under one root, and beside it the scene activator that shows that root.
+    ASSERT_EQ(scene->rootCount(), 2);
+    const auto roots = scene->GetRootObjects();
+    auto* activator = roots[1]->GetComponent<tenring::SceneActivator>();
+    ASSERT_NE(activator, nullptr);
+    ASSERT_EQ(activator->sceneObjects.size(), 1u);
+    EXPECT_EQ(activator->sceneObjects[0].Get(), roots[0]);
     for (const auto& target : op->vStateAnimators) {
       std::vector<std::string> zones;
       target->object().VisitTree(true, [&](const tr::Object& o) {

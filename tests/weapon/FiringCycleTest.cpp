@@ -30,16 +30,21 @@ class ShotTimes {
   tr::rx::Subscription sub;
 };
 
-TEST_F(WeaponTest, TriggerTravelsInStepsOfTheTickAndLetsGoAtOnce) {
+TEST_F(WeaponTest, TriggerTravelsForItsTimeAtEveryFrameRateAndLetsGoAtOnce) {
   struct Case {
     float timePushTrigger;
-    int framesToFull;  // after the frame of the press; the first tick comes with the press
+    int fps;
+    int framesToFull;  // after the frame of the press: ceil(timePushTrigger x fps)
   };
-  for (const Case& c : {Case{0.05f, 4}, Case{0.f, 0}, Case{0.02f, 1}}) {
-    SCOPED_TRACE(c.timePushTrigger);
+  for (const Case& c : {Case{0.05f, 60, 3}, Case{0.05f, 30, 2}, Case{0.05f, 144, 8}, Case{0.02f, 60, 2},
+                        Case{0.02f, 144, 3}, Case{0.f, 60, 0}, Case{0.f, 144, 0}}) {
+    SCOPED_TRACE(::testing::Message() << c.timePushTrigger << " s at " << c.fps << " fps");
+    h.engine().SetFixedDeltaTime(1.0 / c.fps);
     game->timePushTrigger = c.timePushTrigger;
     game->isTrigger.SetValue(true);
     for (int i = 0; i < c.framesToFull; ++i) {
+      const float travelled = static_cast<float>(i) / static_cast<float>(c.fps) / c.timePushTrigger;
+      EXPECT_NEAR(game->triggerPush().Value(), travelled, 1e-4f) << "frame " << i;
       EXPECT_LT(game->triggerPush().Value(), 1.f) << "frame " << i;
       Run(1);
     }
@@ -48,8 +53,9 @@ TEST_F(WeaponTest, TriggerTravelsInStepsOfTheTickAndLetsGoAtOnce) {
     game->isTrigger.SetValue(false);
     EXPECT_EQ(game->triggerPush().Value(), 0.f) << "a release is immediate";
     Run(20);
+    EXPECT_EQ(game->triggerPush().Value(), 0.f);
   }
-  EXPECT_FLOAT_EQ(game->triggerPush().Value(), 0.f);
+  h.engine().SetFixedDeltaTime(1.0 / 60.0);
 }
 
 TEST_F(WeaponTest, PistolInFireModeFiresAtOnceThenClicksWithTheHammerLeftDown) {

@@ -7,6 +7,7 @@
 
 #include "controls/TouchPad.h"
 #include "controls/TouchPadWeapon.h"
+#include "platform/core/Scene.h"
 #include "platform/input/Input.h"
 #include "platform/res/Assets.h"
 #include "platform/ui/RectTransform.h"
@@ -23,6 +24,7 @@ namespace tenring::test {
 namespace {
 
 constexpr int SHOP_SCENE = 4;
+constexpr int RANGE_SCENES[] = {5, 6, 7};  // range ids 0 to 2
 
 // The game scene over the shop's scenery, every item unlocked, weapon `weapon` chosen.
 class GameScene : public ::testing::Test {
@@ -298,6 +300,12 @@ TEST_F(GameScene, TheBackKeyClosesTheRangeSelectionFirstThenLeaves) {
 
 TEST_F(GameScene, ARangeIsEnteredBehindABlinkThatIgnoresTheBackKey) {
   Open(0);
+  for (int index : RANGE_SCENES) h().engine().LoadScene(index, tr::LoadSceneMode::Additive);
+  h().Step(3);  // loaded, then started
+  tr::Engine& engine = h().engine();
+  tr::Object* scenery = engine.GetSceneByBuildIndex(SHOP_SCENE)->GetRootObjects()[0];
+  tr::Object* location = engine.GetSceneByBuildIndex(RANGE_SCENES[0])->GetRootObjects()[0];
+  EXPECT_FALSE(location->activeSelf()) << "a location loaded beside the shop is hidden";
   tr::Object* mark = tr::Engine::Get().CreateObject("Shot mark");
   mark->SetTag("decal");
   const tr::Ref<tr::Object> markRef = mark->Self();
@@ -315,8 +323,10 @@ TEST_F(GameScene, ARangeIsEnteredBehindABlinkThatIgnoresTheBackKey) {
   EXPECT_FALSE(game->touchPad->object().activeSelf());
   EXPECT_TRUE(game->modeCanvasGroup[1]->blocksRaycasts);
   EXPECT_FALSE(game->blinkerImage->object().activeSelf());
-  EXPECT_EQ(h().log().Count("no location scene for range 0"), 1) << "no location yet: one line";
-  EXPECT_EQ(h().engine().GetActiveScene()->buildIndex(), SHOP_SCENE) << "the shop scenery stays";
+  EXPECT_EQ(engine.GetActiveScene()->buildIndex(), RANGE_SCENES[0])
+      << "range 0's location is the active scene";
+  EXPECT_TRUE(location->activeSelf());
+  EXPECT_FALSE(scenery->activeSelf()) << "the workbench hides while a range is shown";
   EXPECT_FALSE(markRef) << "the shot marks are gone";
 
   // A weapon chosen in fire mode shows its own cartridges and keeps the aim.
@@ -334,6 +344,9 @@ TEST_F(GameScene, ARangeIsEnteredBehindABlinkThatIgnoresTheBackKey) {
   EXPECT_TRUE(game->isEditMode.Value());
   EXPECT_TRUE(Shown("main_shop"));
   EXPECT_TRUE(game->isEditPart().Value());
+  EXPECT_EQ(engine.GetActiveScene()->buildIndex(), SHOP_SCENE);
+  EXPECT_TRUE(scenery->activeSelf());
+  EXPECT_FALSE(location->activeSelf());
 }
 
 TEST_F(GameScene, AGameModeGoneMidBlinkRunsNoneOfItsSteps) {

@@ -6,6 +6,7 @@
 #include "platform/ui/RectTransform.h"
 #include "progress/VButton.h"
 #include "tests/weapon/WeaponFixture.h"
+#include "ui/VUIAnimator.h"
 
 namespace tenring::test {
 namespace {
@@ -18,7 +19,10 @@ struct Workbench {
     loaded = h.LoadScene(0) != nullptr;
     h.Step();
     game = GameMode::Instance();
-    if (game) game->ShopOverlay(false);  // the controls take touches, as once the shop panel is closed
+    // The controls take touches, as once the shop panel is closed; the panel goes too, since the
+    // bench's buttons stand where it slides in.
+    if (game) game->ShopOverlay(false);
+    VUIAnimator::SetDefault("main_shop");
   }
   ~Workbench() { GameBase::Shared()->choose = 0; }
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the shot marks (assets/templates/decals/) and the fire-mode test scene
-(assets/scenes/firing_test.json): a board with scoring zones "10" to "7" tagged "target", walls of
-wood, metal and concrete with their impact sounds, light indicators, and the fire-mode rig.
+(assets/scenes/firing_test.json): the game scene opened in fire mode over a test range, a board with
+scoring zones "10" to "7" tagged "target", walls of wood, metal and concrete with their impact
+sounds, and light indicators.
 
 Run from the repository root: python3 tools/content/make_firing_test.py [--out DIR] (default assets/)
 """
@@ -10,6 +11,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
+import make_workbench  # noqa: E402
 from make_hands import write  # noqa: E402
 
 
@@ -64,11 +66,11 @@ def surface_mark():
 
 # ---------------------------------------------------------------- the test range
 
-WEAPONS = 8
-EYE = [0, 1.6, -1.6]       # the look rig, where the shooter stands
-HOLDER = [0, 1.6, -0.6]    # the weapon holder, at the pistols' fire-mode place
+# The range is laid out round a shooter at (0, 1.6, -1.6); it stands shifted so that this shooter
+# is the game scene's, at the ranges' eye point (0, 16, 0).
+SHOOTER = [0, 1.6, -1.6]
+OFFSET = [a - b for a, b in zip(make_workbench.EYE, SHOOTER)]
 BOARD_Z = 26.0             # the face of the scoring board
-AIM_DEPTH = 19.0           # the aim point's parent, ahead of the look rig
 
 
 def box(name, position, size, color, body=None, tag=None, collider=True, texture=None, rotation=None, **material):
@@ -83,44 +85,6 @@ def box(name, position, size, color, body=None, tag=None, collider=True, texture
         comps.append(comp("ImpactSoundBody", {"bodyType": body}))
     extra = {"tag": tag} if tag else {}
     return obj(name, position, rotation, components=comps, **extra)
-
-
-def rect(anchor_min, anchor_max, pivot, pos, size):
-    return comp("RectTransform", {"anchorMin": anchor_min, "anchorMax": anchor_max, "pivot": pivot,
-                                  "anchoredPosition": pos, "sizeDelta": size})
-
-
-def ui(name, anchor, pos, size, components=(), children=None, pivot=None, **extra):
-    return obj(name, components=[rect(anchor, anchor, pivot or [0.5, 0.5], pos, size)] + list(components),
-               children=children, **extra)
-
-
-def stretch(name, components=(), children=None, **extra):
-    return obj(name, components=[rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0])] + list(components),
-               children=children, **extra)
-
-
-def image(color, sprite="textures/white.json", **extra):
-    f = {"sprite": sprite, "color": color}
-    f.update(extra)
-    return comp("Image", f)
-
-
-def text(value, size, color="#FFFFFF", align="MiddleCenter", **extra):
-    f = {"text": value, "fontSize": size, "color": color, "alignment": align}
-    f.update(extra)
-    return comp("Text", f)
-
-
-def button(name, anchor, pos, size, color, caption, sprite="textures/white.json", caption_size=36):
-    return ui(name, anchor, pos, size, [image(color, sprite), comp("VButton", {"nameObject": name})],
-              [stretch("Label", [text(caption, caption_size, raycastTarget=False)])])
-
-
-def value_text(name, anchor, pos, size, font_size, string=True, align="MiddleRight"):
-    fields = {"nameText": name, "isOtherType": string, "format": "s" if string else "i"}
-    return ui(name, anchor, pos, size, [text("", font_size, "#F4F1E8", align, raycastTarget=False),
-                                        comp("VTextValue", fields)], pivot=[1, 0.5])
 
 
 def target_board():
@@ -158,6 +122,7 @@ def indicator_lamp(name, x):
 
 
 def scene():
+    """The game scene opened straight into fire mode (FireModeEntry) over the test range."""
     range_ = [
         obj("Sun", [0, 12, 0], [50, -30, 0],
             components=[comp("Light", {"type": "Directional", "color": "#F2EEE4", "intensity": 0.9})]),
@@ -168,6 +133,7 @@ def scene():
         box("Right wall", [9, 4, 20], [0.4, 8.4, 60], "#8A8378", body="Default"),
         box("Back wall", [0, 4, 46], [18.4, 8.4, 0.4], "#FFFFFF", body="Wood", texture="textures/wood.json",
             textureScale=[6, 3]),
+        box("Rear wall", [0, 4, -6], [18.4, 8.4, 0.4], "#8A8378", body="Default"),
         box("Roof", [0, 8.3, 20], [18.4, 0.2, 60], "#4A4640", body="Default"),
         box("Firing line", [0, 0.01, 0.6], [18, 0.02, 0.12], "#D8B030", collider=False),
         # The shooting bench: ejected shells land on it, as they do on the workbench.
@@ -180,98 +146,13 @@ def scene():
         indicator_lamp("Indicator right", 3.2),
         obj("Physics", components=[comp("PhysicsGravity", {"gravity": [0, -58, 0]})]),
     ]
-
-    sight_mark = {"color": "#7CFFB0C0", "emission": "#7CFFB0", "texture": "textures/disc.json",
-                  "renderMode": "Transparent", "unlit": True}
-    laser_dot = {"color": "#FF2A1EFF", "emission": "#FF2A1E", "texture": "textures/disc.json",
-                 "renderMode": "Additive", "unlit": True}
-    rig = obj("Look rig", EYE, components=[comp("LookScript", {
-        "positionNormal": EYE, "eulerAnglesNormal": [0, 0, 0],
-        "positionHorizMax": [EYE[0] + 0.15, EYE[1], EYE[2]], "eulerAnglesHorizMax": [0, 14, 0],
-        "positionHorizMin": [EYE[0] - 0.15, EYE[1], EYE[2]], "eulerAnglesHorizMin": [0, -14, 0],
-        "positionVertMax": [EYE[0], EYE[1] + 0.1, EYE[2]], "eulerAnglesVertMax": [-9, 0, 0],
-        "positionVertMin": [EYE[0], EYE[1] - 0.1, EYE[2]], "eulerAnglesVertMin": [9, 0, 0],
-        "sensitivity": 6, "damping": 0.15, "resetLookTime": 4})], children=[
-        obj("Weapon camera", [-0.5, 0.5, -2.0], tag="MainCamera", id="camWeapon",
-            components=[comp("Camera", {"fieldOfView": 35, "backgroundColor": "#8FA3B8", "farClipPlane": 120,
-                                        "nearClipPlane": 0.05})]),
-        obj("Aim anchor", [0, 0, AIM_DEPTH], children=[
-            obj("Aim point", id="aimPoint", components=[
-                comp("MeshRenderer", {"primitive": "Quad", "size": [0.5, 0.5, 1], "material": sight_mark})],
-                children=[obj("Laser dot", [0, 0, -0.05], id="laserDot", active=False, components=[
-                    comp("MeshRenderer", {"primitive": "Quad", "size": [0.12, 0.12, 1], "material": laser_dot})])]),
-        ]),
-    ])
-    weapons = [obj("wp_%02d" % (i + 1), template="templates/weapons/wp_%02d.json" % (i + 1), id="wp%d" % i)
-               for i in range(WEAPONS)]
-    holder = obj("Weapon holder", HOLDER, id="holder",
-                 children=weapons + [obj("Hands", template="templates/hands.json")])
-
-    # Fire controls over a full-screen touch area that carries the fire-mode controls themselves.
-    touch = stretch("Touch area", [image("#00000000"), comp("TouchPadWeapon", {
-        "camWeapon": {"ref": "camWeapon"}, "rayCasterTrans": {"ref": "aimPoint"},
-        "laserPointTrans": {"ref": "laserDot"},
-        "decalShotTemplates": ["templates/decals/target_mark.json", "templates/decals/surface_mark.json"],
-        "kSensitivity": 5, "camPositon": [-0.5, 0.5, -2.0], "fieldOfView": 35, "fieldOfViewAim": 25,
-        "shakeAimV2": [0.012, 0.012], "clampRayCasterPositionVector2": [1.4, 0.9],
-        "materialLightColor": ["#E0523C", "#6CE07A"], "haloLightColor": ["#FF5030", "#6CE07A"],
-    }, id="touchPadWeapon")])
-    pose = lambda z: {"pos": [0, 0, 0], "rot": [0, 0, z], "scale": [1, 1, 1]}
-    controls = obj("Canvas", components=[comp("Canvas", {"sortingOrder": 0}),
-                                         rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0])], children=[
-        stretch("Edit controls", [comp("CanvasGroup", {"alpha": 0, "blocksRaycasts": False}, id="editGroup")],
-                children=[
-            button("reload_edit", [1, 0], [-520, 130], [260, 110], "#36495E", "RELOAD"),
-            value_text("ammo_edit", [1, 1], [-60, -80], [420, 110], 84),
-            ui("Trigger", [0, 0], [150, 170], [20, 80], [comp("VStateAnimator", {
-                "nameObj": "trigger", "stateList": [pose(0), pose(-28)]})]),
-            ui("Hammer", [0, 0], [380, 170], [20, 80], [comp("VStateAnimator", {
-                "nameObj": "hammer", "stateList": [pose(0), pose(-38)]})]),
-        ]),
-        stretch("Fire controls", [comp("CanvasGroup", {}, id="fireGroup")], children=[
-            touch,
-            button("shot", [1, 0], [-200, 200], [260, 260], "#C8383CD0", "SHOT", "textures/disc.json", 48),
-            button("aim", [1, 0], [-470, 150], [200, 200], "#3A5E7AD0", "AIM", "textures/disc.json", 40),
-            button("reload_fire", [1, 0], [-200, 420], [240, 100], "#36495ED0", "RELOAD"),
-            value_text("ammo_fire", [1, 1], [-60, -80], [420, 110], 84),
-            value_text("coin", [1, 1], [-60, -170], [420, 70], 52, string=False),
-            ui("Coin caption", [1, 1], [-500, -170], [200, 70], [text("COINS", 30, "#E8C15A", "MiddleRight",
-                                                                         raycastTarget=False)], pivot=[1, 0.5]),
-            ui("Hint", [0, 1], [40, -50], [1200, 44], [text(
-                "Drag or arrows/WASD to look · right button or AIM to aim · SHOT or Space to fire", 26, "#E4EAF0",
-                "MiddleLeft", raycastTarget=False)], pivot=[0, 0.5]),
-        ]),
-    ])
-
-    costs, costs2 = [], []
-    for i in range(WEAPONS):
-        base = 4 + i
-        costs.append({"m10": base * 5, "m9": base * 3, "m8": base * 2, "m7": base, "reload": 10 + 5 * i})
-        costs2.append({"m10": base * 8, "m9": base * 5, "m8": base * 3, "m7": base * 2, "reload": 20 + 8 * i})
-    game = obj("Game mode", components=[
-        comp("GameMode", {
-            "timePushTrigger": 0.05, "timeBitHammer": 0.05,
-            "touchPadWeapon": {"ref": "touchPadWeapon"},
-            "weaponList": [{"ref": "wp%d" % i} for i in range(WEAPONS)],
-            "mainWeaponTrans": {"ref": "holder"},
-            "modeCanvasGroup": [{"ref": "editGroup"}, {"ref": "fireGroup"}],
-            "startPositionTransList": [{"ref": "start"}],
-            "shellObj": "templates/shell.json",
-            "partList": [{"groupPart": "laser", "id": i} for i in range(4)] + [
-                {"groupPart": "magazine", "id": 0}, {"groupPart": "silencer", "id": 0},
-                {"groupPart": "silencer", "id": 1}, {"groupPart": "scope", "id": 0},
-                {"groupPart": "scope", "id": 1}, {"groupPart": "grip", "id": 0}],
-            "bulletCostList": costs,
-            "bulletCost2List": costs2,
-        }),
-        comp("DesktopWeaponKeys"),
-        comp("FireModeEntry"),
-    ])
-    holders = [
-        obj("Setting", components=[comp("Setting", {"db": "data/data_base.json", "gb": "data/game_base.json"})]),
-        obj("Start position", HOLDER, id="start"),
-    ]
-    return {"name": "firing_test", "objects": range_ + [rig, holder] + holders + [game, controls]}
+    game = make_workbench.game_scene()
+    for o in game["objects"]:
+        if any(c["type"] == "GameMode" for c in o.get("components", [])):
+            o["components"].append(comp("FireModeEntry"))
+    game["name"] = "firing_test"
+    game["objects"].insert(0, obj("Test range", OFFSET, children=range_))
+    return game
 
 
 def main():

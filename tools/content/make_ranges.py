@@ -283,8 +283,10 @@ def location(scene_name, root_name, components, content, background):
     camera = obj("Preview Camera", EYE, [4, 0, 0], components=[
         comp("Camera", {"fieldOfView": 50, "backgroundColor": background, "nearClipPlane": 0.3,
                         "farClipPlane": 400, "depth": -1})])
+    # The camera stays for that; the game switches it off when it loads the location beside its own scenes.
+    activator = obj("Scene activator", components=[comp("SceneActivator", {"sceneObjects": [{"ref": "location"}]})])
     return {"name": scene_name, "objects": [obj(root_name, [0, 0, 0], components=components,
-                                                children=content + [camera], id="location")]}
+                                                children=content + [camera], id="location"), activator]}
 
 
 def can_piece(index, y, height, diameter, color, sound, lid=False):

@@ -393,9 +393,11 @@ def add_camo_items(o):
 
 
 def template(b):
-    kind_cam = {"pistol": ([0, 1.6, -0.6], [0, 1.6, -0.3], [-0.35, -0.45, -0.55]),
-                "smg": ([0, 1.6, -0.8], [0, 1.6, -0.4], [-0.45, -0.55, -0.7]),
-                "rifl": ([0, 1.6, -1.0], [0, 1.6, -0.5], [-0.5, -0.6, -0.8])}[b.kind]
+    # Fire-mode places (held, aimed) a little ahead of the ranges' shooter, whose eyes are at
+    # (0, 16, 0) looking along +z.
+    kind_cam = {"pistol": ([0, 16, 1.0], [0, 16, 1.3], [-0.35, -0.45, -0.55]),
+                "smg": ([0, 16, 0.8], [0, 16, 1.2], [-0.45, -0.55, -0.7]),
+                "rifl": ([0, 16, 0.6], [0, 16, 1.1], [-0.5, -0.6, -0.8])}[b.kind]
     cam, cam_aim, eye = kind_cam
     laser_first = 0 if b.kind == "pistol" else 2
     one, hand = "anim/%s_one.json" % b.key, "anim/%s_hand.json" % b.key

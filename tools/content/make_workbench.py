@@ -19,11 +19,30 @@ import os
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 WEAPONS = 8
-# The workbench top's surface is at y = 0; the weapons stand above it on the holder.
-HOLDER = [0.0, 0.85, 0.0]
+# The workbench top's surface is at y = 0; the weapons stand on it, their holder at the depth of
+# a magazine's or a stock's foot below the weapons' origin (0.54 to 0.66 units).
+HOLDER = [0.0, 0.6, 0.0]
 # Build indices (assets/scenes/build.json).
 GAME_SCENE = 0
 SHOP_SCENE = 4
+
+
+def build_index(path):
+    """The build index of a scene, from assets/scenes/build.json."""
+    with open(os.path.join(ROOT, "assets", "scenes", "build.json"), encoding="utf-8") as f:
+        return json.load(f)["scenes"].index(path)
+
+
+# Fire mode happens in the range locations (tools/content/make_ranges.py): 10 units to the metre,
+# the shooter at the origin with eyes at y = 16 looking along +z. The weapons, modelled at about six
+# times life size, are held at the fire-mode places their templates give, about a unit ahead of
+# the eyes; the weapon camera looks over them from just behind and above.
+EYE = [0.0, 16.0, 0.0]
+WEAPON_CAMERA = [-0.5, 0.5, -2.0]  # local to the look rig
+AIM_DEPTH = 19.0                   # the aim point's parent, ahead of the look rig
+# The advert banner's strip along the bottom of the screen (mobileads::BANNER_HEIGHT, in
+# reference units): controls anchored at the bottom stand above it.
+BANNER = 100
 
 WEAPON_NAMES = ["P-9 Compact", "M-11 Classic", "S-17 Striker", "K-5 Compact", "R-32 Machine Pistol",
                 "B-50 Bullpup", "C-4 Carbine", "R-7 Classic"]
@@ -186,7 +205,7 @@ def rounded(v):
 
 
 # The orbit: the pivot above the holder, the start pose 17 degrees down and 72 round, at 5.2 units.
-PIVOT = [0.0, 0.95, 0.0]
+PIVOT = [0.0, HOLDER[1] + 0.1, 0.0]
 START_ROT = [17.0, -72.0, 0.0]
 DEFAULT_ZOOM = 5.2
 START_POS = rounded([a + b for a, b in zip(PIVOT, euler_rotate(START_ROT[0], START_ROT[1], [0, 0, -DEFAULT_ZOOM]))])
@@ -365,6 +384,48 @@ def close_button(name, caption="CLOSE"):
     return button(name, [0.5, 0], [0, 60], [300, 90], "#36495E", caption, caption_size=34)
 
 
+# ---------------------------------------------------------------- the fire-mode rig
+
+def fire_rig():
+    """The look rig at the shooter's eyes: the weapon camera (on in fire mode only) and the aim
+    point with its sight mark and laser dot."""
+    sight_mark = {"color": "#7CFFB0C0", "emission": "#7CFFB0", "texture": "textures/disc.json",
+                  "renderMode": "Transparent", "unlit": True}
+    laser_dot = {"color": "#FF2A1EFF", "emission": "#FF2A1E", "texture": "textures/disc.json",
+                 "renderMode": "Additive", "unlit": True}
+    near = lambda dx=0.0, dy=0.0: [EYE[0] + dx, EYE[1] + dy, EYE[2]]
+    return obj("Look rig", EYE, components=[comp("LookScript", {
+        "positionNormal": EYE, "eulerAnglesNormal": [0, 0, 0],
+        "positionHorizMax": near(dx=0.15), "eulerAnglesHorizMax": [0, 14, 0],
+        "positionHorizMin": near(dx=-0.15), "eulerAnglesHorizMin": [0, -14, 0],
+        "positionVertMax": near(dy=0.1), "eulerAnglesVertMax": [-9, 0, 0],
+        "positionVertMin": near(dy=-0.1), "eulerAnglesVertMin": [9, 0, 0],
+        "sensitivity": 6, "damping": 0.15, "resetLookTime": 4})], children=[
+        obj("Weapon camera", WEAPON_CAMERA, tag="MainCamera", id="camWeapon", active=False,
+            components=[comp("Camera", {"fieldOfView": 35, "backgroundColor": "#8FA6BA", "farClipPlane": 400,
+                                        "nearClipPlane": 0.1})]),
+        obj("Aim anchor", [0, 0, AIM_DEPTH], children=[
+            obj("Aim point", id="aimPoint", components=[
+                comp("MeshRenderer", {"primitive": "Quad", "size": [0.5, 0.5, 1], "material": sight_mark})],
+                children=[obj("Laser dot", [0, 0, -0.05], id="laserDot", active=False, components=[
+                    comp("MeshRenderer", {"primitive": "Quad", "size": [0.12, 0.12, 1], "material": laser_dot})])]),
+        ]),
+    ])
+
+
+def fire_touch_area():
+    """The full-screen drag area of fire mode, which carries the fire-mode controls themselves."""
+    return obj("Fire touch area", id="touchPadWeapon", active=False, components=[
+        stretch(), image("#00000000"),
+        comp("TouchPadWeapon", {
+            "cam": {"ref": "camWeapon"}, "camWeapon": {"ref": "camWeapon"}, "rayCasterTrans": {"ref": "aimPoint"},
+            "laserPointTrans": {"ref": "laserDot"},
+            "decalShotTemplates": ["templates/decals/target_mark.json", "templates/decals/surface_mark.json"],
+            "kSensitivity": 5, "camPositon": WEAPON_CAMERA, "fieldOfView": 35, "fieldOfViewAim": 25,
+            "shakeAimV2": [0.012, 0.012], "clampRayCasterPositionVector2": [1.4, 0.9],
+            "materialLightColor": ["#E0523C", "#6CE07A"], "haloLightColor": ["#FF5030", "#6CE07A"]})])
+
+
 # ---------------------------------------------------------------- the game scene
 
 def game_scene():
@@ -374,7 +435,8 @@ def game_scene():
     pivot = obj("Camera pivot", PIVOT, id="pivot")
     weapons = [obj("wp_%02d" % (i + 1), template="templates/weapons/wp_%02d.json" % (i + 1), id="wp%d" % i)
                for i in range(WEAPONS)]
-    holder = obj("Weapon holder", HOLDER, id="holder", children=weapons)
+    holder = obj("Weapon holder", HOLDER, id="holder",
+                 children=weapons + [obj("Hands", template="templates/hands.json")])
     start = obj("Start position", HOLDER, id="start")
 
     touch_area = obj("Touch area", components=[
@@ -393,30 +455,28 @@ def game_scene():
 
     dials = [
         # The trigger blade swings back inside its guard as the trigger travels.
-        indicator("trigger", [0, 0], [150, 170], "TRIGGER", [26, 86], [pose(0), pose(-28, (-14, 4, 0))],
+        indicator("trigger", [0, 0], [150, 170 + BANNER], "TRIGGER", [26, 86], [pose(0), pose(-28, (-14, 4, 0))],
                   [0.5, 1.0], 62,
                   decor=[bar("Guard bottom", [0.5, 0.5], [-5, -40], [130, 10]),
                          bar("Guard front", [0.5, 0.5], [55, 12], [10, 110])]),
         # The hammer stands cocked at 1 and falls forward to 0.
-        indicator("hammer", [0, 0], [380, 170], "HAMMER", [30, 96], [pose(0), pose(-38)], [0.5, 0.0], -42,
+        indicator("hammer", [0, 0], [380, 170 + BANNER], "HAMMER", [30, 96], [pose(0), pose(-38)], [0.5, 0.0], -42,
                   decor=[bar("Frame", [0.5, 0.5], [20, -50], [140, 14])],
                   blade_parts=[bar("Spur", [0.5, 1], [-18, -8], [44, 16], "#E8C15A")]),
     ]
     edit = obj("Edit controls", components=[stretch(), comp("CanvasGroup", id="editGroup")], children=[
-        button("shot", [1, 0], [-210, 210], [300, 300], "#C8383C", "SHOT", "textures/disc.json", 52),
-        button("reload_edit", [1, 0], [-520, 130], [260, 110], "#36495E", "RELOAD"),
-        button("laser_edit", [1, 0], [-520, 260], [260, 100], "#3A2A30", "LASER", caption_size=34, active=False),
-        button("light_edit", [1, 0], [-520, 380], [260, 100], "#3A3A2A", "LIGHT", caption_size=34, active=False),
+        button("shot", [1, 0], [-210, 210 + BANNER], [300, 300], "#C8383C", "SHOT", "textures/disc.json", 52),
+        button("reload_edit", [1, 0], [-520, 130 + BANNER], [260, 110], "#36495E", "RELOAD"),
+        button("laser_edit", [1, 0], [-520, 260 + BANNER], [260, 100], "#3A2A30", "LASER", caption_size=34,
+               active=False),
+        button("light_edit", [1, 0], [-520, 380 + BANNER], [260, 100], "#3A3A2A", "LIGHT", caption_size=34,
+               active=False),
         value_text("ammo_edit", [1, 1], [-60, -80], [420, 110], 84),
         ui("Ammo caption", [1, 1], [-60, -150], [420, 40], [text("PRACTICE MAGAZINE", 26, TEXT_DIM, "MiddleRight",
                                                                  raycastTarget=False)], pivot=[1, 0.5]),
         button("show_main", [0, 1], [40, -40], [240, 100], "#36495E", "SHOP", pivot=[0, 1]),
         button("mode_fire", [0, 1], [300, -40], [320, 100], "#2E6B3A", "TO THE RANGE", caption_size=34, pivot=[0, 1],
                id="btnToRange"),
-        ui("Coins", [0.5, 1], [-40, -90], [280, 80], [image("#10151CCC", "textures/panel.json", raycastTarget=False)], [
-            ui("Coin", [0, 0.5], [40, 0], [44, 44], [image(ACCENT, "textures/disc.json", raycastTarget=False)]),
-            value_text("coin", [1, 0.5], [-20, 0], [200, 70], 52, other=False),
-        ]),
         button("ads_game", [0.5, 1], [180, -90], [140, 80], "#3C7BD8", "+ AD", caption_size=30),
         ui("Hint", [0, 1], [40, -160], [1000, 44], [text("Drag to orbit · wheel or +/− to zoom · hold SHOT or Space "
                                                          "to fire · 1–8 switch weapons", 26, "#C9D2DC", "MiddleLeft",
@@ -425,13 +485,20 @@ def game_scene():
     ])
     fire = obj("Fire controls", components=[stretch(), comp("CanvasGroup", {"alpha": 0, "blocksRaycasts": False},
                                                             id="fireGroup")], children=[
-        button("shot", [1, 0], [-210, 210], [300, 300], "#C8383C", "SHOT", "textures/disc.json", 52),
-        button("reload_fire", [1, 0], [-520, 130], [260, 110], "#36495E", "RELOAD"),
-        button("laser_fire", [1, 0], [-520, 260], [260, 100], "#3A2A30", "LASER", caption_size=34, active=False),
-        button("light_fire", [1, 0], [-520, 380], [260, 100], "#3A3A2A", "LIGHT", caption_size=34, active=False),
+        # Under every button of fire mode: the drag that looks around.
+        fire_touch_area(),
+        button("shot", [1, 0], [-210, 210 + BANNER], [300, 300], "#C8383C", "SHOT", "textures/disc.json", 52),
+        button("aim", [1, 0], [-210, 460 + BANNER], [180, 180], "#3A5E7A", "AIM", "textures/disc.json", 40),
+        button("reload_fire", [1, 0], [-520, 130 + BANNER], [260, 110], "#36495E", "RELOAD"),
+        button("laser_fire", [1, 0], [-520, 260 + BANNER], [260, 100], "#3A2A30", "LASER", caption_size=34,
+               active=False),
+        button("light_fire", [1, 0], [-520, 380 + BANNER], [260, 100], "#3A3A2A", "LIGHT", caption_size=34,
+               active=False),
         value_text("ammo_fire", [1, 1], [-60, -80], [420, 110], 84),
         button("mode_edit", [0, 1], [40, -40], [320, 100], "#36495E", "WORKBENCH", caption_size=34, pivot=[0, 1]),
         button("show_main", [0, 1], [380, -40], [260, 100], "#36495E", "WEAPONS", caption_size=34, pivot=[0, 1]),
+        # The target modes' panel and the button that opens it.
+        obj("Target setting", template="templates/ui/target_setting.json"),
     ])
 
     main_shop = panel("main_shop", [560, 760], [
@@ -458,8 +525,14 @@ def game_scene():
                       active=False, scale=[0.6, 0.6, 1])
     blinker = obj("Blinker", components=[stretch(), image("#000000")], id="blinker", active=False)
 
+    # The balance shows in both modes: hits pay into it on the range.
+    coins = ui("Coins", [0.5, 1], [-40, -90], [280, 80], [image("#10151CCC", "textures/panel.json",
+                                                                raycastTarget=False)], [
+        ui("Coin", [0, 0.5], [40, 0], [44, 44], [image(ACCENT, "textures/disc.json", raycastTarget=False)]),
+        value_text("coin", [1, 0.5], [-20, 0], [200, 70], 52, other=False),
+    ])
     canvas = obj("Canvas", components=[comp("Canvas", {"sortingOrder": 0}), stretch()], children=[
-        touch_area, edit, fire, main_shop, weapons_pad, parts_pad, camo_pad, range_select, blinker])
+        touch_area, edit, fire, coins, main_shop, weapons_pad, parts_pad, camo_pad, range_select, blinker])
     drop_ins = [obj(t["name"], template=t["template"]) for t in DROP_IN_TEMPLATES]
 
     # Coins per zone and the reload charge: the stronger the weapon, the more a hit pays.
@@ -492,18 +565,17 @@ def game_scene():
     ])
     holders = [
         obj("Setting", components=[comp("Setting", {"db": "data/data_base.json", "gb": "data/game_base.json"})]),
-        obj("Touch pad weapon", id="touchPadWeapon", components=[comp("TouchPadWeapon")]),
-        # The first-person hands come with fire mode; the bench holds no hands yet.
-        obj("Hands", components=[comp("HandsManager")]),
-        # The range locations are not in the build yet: a range chosen stays on the shop scenery.
-        obj("Scenes", components=[comp("GameScenesController", {"shopSceneIndex": SHOP_SCENE,
-                                                                "locationScenesIndices": []})]),
+        # The range locations, by range id, loaded beside the shop.
+        obj("Scenes", components=[comp("GameScenesController", {
+            "shopSceneIndex": SHOP_SCENE,
+            "locationScenesIndices": [build_index("scenes/range_%d.json" % i) for i in range(len(RANGES))]})]),
         # No menu scene yet: going back leaves the game.
         obj("Loading unit", components=[comp("MainLoadingUnit", {"sceneIndexMain": -1})]),
     ]
     # The game mode comes last: its enabling shows panels and looks up widgets, which must be
     # enabled by then.
-    return {"name": "game", "objects": [camera, pivot, holder, start] + holders + [canvas] + drop_ins + [game]}
+    return {"name": "game", "objects": [camera, pivot, fire_rig(), holder, start] + holders + [canvas] + drop_ins
+            + [game]}
 
 
 # ---------------------------------------------------------------- the shop scene
