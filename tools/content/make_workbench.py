@@ -16,7 +16,8 @@ import argparse
 import json
 import math
 import os
-import xml.etree.ElementTree as ET
+
+from scene_parts import is_text_key, localised_fields, localize_me
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 WEAPONS = 8
@@ -120,22 +121,13 @@ def image(color, sprite="textures/white.json", enabled=True, **extra):
     return comp("Image", f) if enabled else comp("Image", f, enabled=False)
 
 
-# The text table: a label's value that is one of its keys is shown in the player's language.
-TEXTS = {e.tag: e.attrib for e in ET.parse(os.path.join(ROOT, "assets", "localisation", "Localization.xml")).getroot()
-         if isinstance(e.tag, str)}
-# The smallest a localised label shrinks to, as a share of its authored size: long Russian words
-# shrink to fit instead of breaking or overflowing.
-FIT_SHARE = 0.55
-
-
 def text(value, size, color="#FFFFFF", align="MiddleCenter", **extra):
-    """A text widget. A value that is a key of the text table is authored as its English text
-    (the look before the first frame) and localised by a DLocalizeMe beside it."""
-    key = value if value in TEXTS else None
-    f = {"text": TEXTS[key]["EN"] if key else value, "fontSize": size, "color": color, "alignment": align}
+    """A text widget. A value that is a key of the text table is shown in the player's language
+    (a DLocalizeMe beside it) and shrinks to fit."""
+    key = value if is_text_key(value) else None
+    f = {"text": value, "fontSize": size, "color": color, "alignment": align}
     if key:
-        f["resizeTextForBestFit"] = True
-        f["resizeTextMinSize"] = max(12, round(size * FIT_SHARE))
+        f.update(localised_fields(key, size))
     f.update(extra)
     c = comp("Text", f)
     if key:
@@ -152,7 +144,7 @@ def localised(components):
         key = c.pop("_key", None)
         out.append(c)
         if key:
-            out.append(comp("DLocalizeMe", {"code": key}))
+            out.append(localize_me(key))
     return out
 
 
