@@ -368,7 +368,7 @@ def target_setting_template():
         *modes,
         ui_button("back_target_setting", (0.5, 0), (0, 70), (300, 90), "#5A3A3A", "button_back"),
     ])
-    opener = ui_button("target_setting", (0, 0.5), (130, 260), (200, 100), "#3E5C7A", "title_targets")
+    opener = ui_button("target_setting", (0, 0.5), (130, 0), (200, 100), "#3E5C7A", "title_targets")
     return {"root": obj("Target settings", components=[rect((0, 0), (1, 1), (0, 0), (0, 0))],
                         children=[opener, panel])}
 
