@@ -42,6 +42,7 @@ def build_index(path):
 EYE = [0.0, 16.0, 0.0]
 WEAPON_CAMERA = [-0.5, 0.5, -2.0]  # local to the look rig
 AIM_DEPTH = 19.0                   # the aim point's parent, ahead of the look rig
+LOOK_PITCH = 4.0                   # degrees down at rest
 # The advert banner's strip along the bottom of the screen (mobileads::BANNER_HEIGHT, in
 # reference units): controls anchored at the bottom stand above it.
 BANNER = 100
@@ -419,12 +420,15 @@ def fire_rig():
     laser_dot = {"color": "#FF2A1EFF", "emission": "#FF2A1E", "texture": "textures/disc.json",
                  "renderMode": "Additive", "unlit": True}
     near = lambda dx=0.0, dy=0.0: [EYE[0] + dx, EYE[1] + dy, EYE[2]]
-    return obj("Look rig", EYE, components=[comp("LookScript", {
-        "positionNormal": EYE, "eulerAnglesNormal": [0, 0, 0],
-        "positionHorizMax": near(dx=0.15), "eulerAnglesHorizMax": [0, 14, 0],
-        "positionHorizMin": near(dx=-0.15), "eulerAnglesHorizMin": [0, -14, 0],
-        "positionVertMax": near(dy=0.1), "eulerAnglesVertMax": [-9, 0, 0],
-        "positionVertMin": near(dy=-0.1), "eulerAnglesVertMin": [9, 0, 0],
+    # At rest the eyes look a few degrees down, at the targets' and the shelf's height. The rig
+    # adds its horizontal and its vertical pose, so each carries half of that pitch.
+    half = LOOK_PITCH / 2
+    return obj("Look rig", EYE, [LOOK_PITCH, 0, 0], components=[comp("LookScript", {
+        "positionNormal": EYE, "eulerAnglesNormal": [half, 0, 0],
+        "positionHorizMax": near(dx=0.15), "eulerAnglesHorizMax": [half, 14, 0],
+        "positionHorizMin": near(dx=-0.15), "eulerAnglesHorizMin": [half, -14, 0],
+        "positionVertMax": near(dy=0.1), "eulerAnglesVertMax": [half - 9, 0, 0],
+        "positionVertMin": near(dy=-0.1), "eulerAnglesVertMin": [half + 9, 0, 0],
         "sensitivity": 6, "damping": 0.15, "resetLookTime": 4})], children=[
         obj("Weapon camera", WEAPON_CAMERA, tag="MainCamera", id="camWeapon", active=False,
             components=[comp("Camera", {"fieldOfView": 35, "backgroundColor": "#8FA6BA", "farClipPlane": 400,
