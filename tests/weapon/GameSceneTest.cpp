@@ -14,6 +14,7 @@
 #include "progress/PrefsSerializer.h"
 #include "progress/VButton.h"
 #include "progress/VButtonLock.h"
+#include "range/TargetsAnimatorOperator.h"
 #include "shell/GameScenesController.h"
 #include "tests/weapon/WeaponFixture.h"
 #include "ui/VUIAnimator.h"
@@ -327,6 +328,13 @@ TEST_F(GameScene, ARangeIsEnteredBehindABlinkThatIgnoresTheBackKey) {
       << "range 0's location is the active scene";
   EXPECT_TRUE(location->activeSelf());
   EXPECT_FALSE(scenery->activeSelf()) << "the workbench hides while a range is shown";
+  // The target mode in force (still) reaches the location just shown: its targets stand half up.
+  h().Step(30);
+  TargetsAnimatorOperator* op = TargetsAnimatorOperator::ActiveOperator();
+  ASSERT_NE(op, nullptr);
+  EXPECT_EQ(op->object().scene(), engine.GetSceneByBuildIndex(RANGE_SCENES[0]));
+  ASSERT_FALSE(op->vStateAnimators.empty());
+  for (const auto& target : op->vStateAnimators) EXPECT_FLOAT_EQ(target->stateValue.Value(), 0.5f);
   EXPECT_FALSE(markRef) << "the shot marks are gone";
 
   // A weapon chosen in fire mode shows its own cartridges and keeps the aim.
