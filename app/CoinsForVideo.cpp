@@ -1,6 +1,7 @@
 #include "app/CoinsForVideo.h"
 
 #include "ads/VAdsPopup.h"
+#include "localisation/DLocalizationManager.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Button.h"
@@ -22,7 +23,9 @@ void CoinsForVideo::OnEnable() {
   if (Setting* s = Setting::Instance())
     s->COIN
         .Subscribe([this](int coins) {
-          if (tr::ui::Text* t = coinText.Get()) t->text = "Coins: <b>" + std::to_string(coins) + "</b>";
+          if (tr::ui::Text* t = coinText.Get())
+            t->text = DLocalizationManager::Instance()->GetLocalText(COINS_KEY) + ": <b>" +
+                      std::to_string(coins) + "</b>";
         })
         .AddTo(dis);
 }

@@ -18,10 +18,11 @@ import xml.etree.ElementTree as ET
 LANGUAGES = ("EN", "RU", "CN")
 ESCAPE = re.compile(r"&(#[0-9]+|#x[0-9a-fA-F]+|[A-Za-z]+);")
 TABLE = "localisation/Localization.xml"
-# Keys the code looks up by name (quests/QuestDescriptionProvider.cpp, the consent screen).
+# Keys the code looks up by name (quests/QuestDescriptionProvider.cpp, the consent screen, the
+# settings' coin line).
 CODE_KEYS = (["quest_bullseye", "quest_bullseye_cans", "quest_reload", "quest_video", "quest_money",
               "quest_shoot", "quest_shoot_from", "quest_buyskin", "agree", "button_ok", "no_connection",
-              "try_again"]
+              "try_again", "label_coins"]
              + [w + s for w in ("times", "coins") for s in ("_1", "_234", "_regular")]
              + ["weapon_%d" % i for i in range(8)] + ["camo_%d" % i for i in range(7)])
 

@@ -188,7 +188,7 @@ def close_button():
 
 
 def full_card(name, title, body, countdown=""):
-    # The countdown is the publisher's (DesktopPublisher writes it every frame it runs).
+    # The countdown's text is a pattern: DesktopPublisher puts the seconds left in place of "{0}".
     return obj(name, canvas(30000), [
         obj("Background", [stretch(), image(CARD)]),
         obj("Badge", [rect([0, 1], [0, 1], [0, 1], [40, -40], [120, 70]), image([1, 0.84, 0.37, 1])],
@@ -205,10 +205,10 @@ def full_card(name, title, body, countdown=""):
 def cards():
     return {
         "card_reward.json": full_card(
-            "PublisherRewardCard", "ads_reward_title", "ads_reward_body", "Reward in 5 s"),
+            "PublisherRewardCard", "ads_reward_title", "ads_reward_body", "ads_reward_countdown"),
         "card_interstitial.json": full_card(
             "PublisherInterstitialCard", "ads_interstitial_title", "ads_interstitial_body",
-            "You can close this in 2 s"),
+            "ads_close_countdown"),
         "card_splash.json": full_card(
             "PublisherSplashCard", "ads_splash_title", "ads_splash_body"),
         "card_privacy.json": obj("PublisherPrivacyCard", canvas(30000), [
