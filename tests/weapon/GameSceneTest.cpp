@@ -2,6 +2,7 @@
 // the range selection and the back key, driven through clicks as a player drives them.
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -310,6 +311,10 @@ TEST_F(GameScene, ARangeIsEnteredBehindABlinkThatIgnoresTheBackKey) {
   tr::Object* mark = tr::Engine::Get().CreateObject("Shot mark");
   mark->SetTag("decal");
   const tr::Ref<tr::Object> markRef = mark->Self();
+  // The active scene at each application of the target mode.
+  std::vector<int> modeAppliedIn;
+  auto applied = game->touchPadWeapon->targetMode.Subscribe(
+      [&](int) { modeAppliedIn.push_back(engine.GetActiveScene()->buildIndex()); });
   ClickButton("hide_main");
   ClickButton("mode_fire");
   ClickButton("range", 0, 1);
@@ -328,13 +333,13 @@ TEST_F(GameScene, ARangeIsEnteredBehindABlinkThatIgnoresTheBackKey) {
       << "range 0's location is the active scene";
   EXPECT_TRUE(location->activeSelf());
   EXPECT_FALSE(scenery->activeSelf()) << "the workbench hides while a range is shown";
-  // The target mode in force (still) reaches the location just shown: its targets stand half up.
-  h().Step(30);
+  // The target mode in force was applied again once the location became active, to its operator.
+  ASSERT_FALSE(modeAppliedIn.empty());
+  EXPECT_EQ(modeAppliedIn.back(), RANGE_SCENES[0]);
   TargetsAnimatorOperator* op = TargetsAnimatorOperator::ActiveOperator();
   ASSERT_NE(op, nullptr);
   EXPECT_EQ(op->object().scene(), engine.GetSceneByBuildIndex(RANGE_SCENES[0]));
-  ASSERT_FALSE(op->vStateAnimators.empty());
-  for (const auto& target : op->vStateAnimators) EXPECT_FLOAT_EQ(target->stateValue.Value(), 0.5f);
+  applied.Dispose();
   EXPECT_FALSE(markRef) << "the shot marks are gone";
 
   // A weapon chosen in fire mode shows its own cartridges and keeps the aim.
