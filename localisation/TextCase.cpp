@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/ui/text/Utf8.h"
+#include "platform/core/Utf8.h"
 
 namespace tenring {
 namespace {
@@ -14,24 +14,6 @@ char32_t Upper(char32_t c) {
   if (c >= 0x430 && c <= 0x44F) return c - 0x20;
   if (c >= 0x450 && c <= 0x45F) return c - 0x50;
   return c;
-}
-
-void Append(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
 }
 
 }  // namespace
@@ -47,7 +29,7 @@ std::string UpperOutsideMarkup(std::string_view utf8) {
     const std::size_t plainEnd = close == std::string_view::npos ? utf8.size() : open;
     chars.clear();
     tr::Utf8::Decode(utf8.substr(at, plainEnd - at), chars);
-    for (char32_t c : chars) Append(out, Upper(c));
+    for (char32_t c : chars) tr::Utf8::Append(out, Upper(c));
     if (close == std::string_view::npos) break;
     out.append(utf8.substr(open, close - open + 1));
     at = close + 1;

@@ -6,28 +6,14 @@
 // weapon, HUD and the lit range at 1280x720 at least 120 fps (needs a GL context: a display or
 // Xvfb; skipped without one).
 #include <benchmark/benchmark.h>
-#include <epoxy/gl.h>
 
-#include <algorithm>
 #include <chrono>
-#include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "app/GameRegistry.h"
+#include "bench/support/GameBench.h"
+#include "bench/support/TimeFrames.h"
 #include "controls/TouchPadWeapon.h"
-#include "platform/audio/AudioDevice.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Log.h"
-#include "platform/input/Input.h"
-#include "platform/physics/PhysicsWorld.h"
-#include "platform/render/GLRenderer.h"
-#include "platform/render/Window.h"
-#include "platform/res/Assets.h"
-#include "platform/res/Templates.h"
-#include "platform/ui/EventSystem.h"
-#include "platform/ui/Screen.h"
 #include "progress/GameBase.h"
 #include "shell/GameScenesController.h"
 #include "weapon/GameMode.h"
@@ -35,91 +21,41 @@
 namespace {
 
 // The game on the fire-mode test range with one weapon chosen, in fire mode from its first
-// frame, headless unless a window is given.
-struct Range {
+// frame, headless unless it draws.
+struct Range : tenring::bench::GameDevices {
   // scene: the build list's scene to open (by file stem); beside: scenes loaded additively with it.
-  explicit Range(int weapon, tr::Window* window = nullptr, const std::string& scene = "firing_test",
-                 const std::vector<std::string>& beside = {}) {
-    tr::Log::SetStderr(false);
-    tr::ui::Screen::Reset();
-    engine =
-        std::make_unique<tr::Engine>(tr::EngineConfig{.headless = !window, .fixedDeltaTime = 1.0 / 60.0});
-    input = std::make_unique<tr::Input>();
-    events = std::make_unique<tr::ui::EventSystem>();
-    physics = std::make_unique<tr::PhysicsWorld>();
-    audio = std::make_unique<tr::AudioDevice>(tr::AudioDeviceConfig{.silent = true});
-    if (window) {
-      renderer = std::make_unique<tr::GLRenderer>(*window, glm::ivec2(1280, 720));
-      if (!renderer->Init(error)) return;
-    }
-    tenring::RegisterGameComponents();
-    tr::Assets::SetRoot(TENRING_SOURCE_DIR "/assets");
-    tr::Assets::ClearGeneratedRoots();
-    tr::Assets::AddGeneratedRoot(TENRING_GENERATED_ASSETS);
-    std::vector<std::string> list;
-    if (auto read = tr::Assets::ReadBuildList()) list = *read.value;
-    engine->SetBuildList(list);
-    const auto index = [&](const std::string& stem) {
-      for (std::size_t i = 0; i < list.size(); ++i)
-        if (std::filesystem::path(list[i]).stem() == stem) return static_cast<int>(i);
-      return -1;
-    };
-    if (index(scene) < 0) {
+  explicit Range(int weapon, bool draw = false, const std::string& scene = "firing_test",
+                 const std::vector<std::string>& beside = {})
+      : GameDevices(draw) {
+    if (!error.empty()) return;
+    const int index = BuildIndex(scene);
+    if (index < 0) {
       error = "no " + scene + " scene in the build list";
       return;
     }
-    engine->SetSceneBuilder(tr::Templates::BuildScene);
     tenring::GameBase::Shared()->choose = weapon;
-    auto op = engine->LoadScene(index(scene));
+    auto op = engine->LoadScene(index);
     error = op->error();
     for (const std::string& other : beside) {
       if (!error.empty()) break;
-      if (index(other) < 0) {
+      if (BuildIndex(other) < 0) {
         error = "no " + other + " scene in the build list";
         break;
       }
-      error = engine->LoadScene(index(other), tr::LoadSceneMode::Additive)->error();
+      error = engine->LoadScene(BuildIndex(other), tr::LoadSceneMode::Additive)->error();
     }
     engine->StepFrames(3);
     game = tenring::GameMode::Instance();
     if (error.empty() && (!game || !game->touchPadWeapon)) error = "no game mode in fire mode on the range";
   }
-  ~Range() {
-    renderer.reset();
-    audio.reset();
-    physics.reset();
-    events.reset();
-    input.reset();
-    engine.reset();
-    tr::Log::SetStderr(true);
-  }
-  int LiveObjects() const {
-    int n = 0;
-    engine->VisitObjects(true, [&](const tr::Object&) {
-      ++n;
-      return true;
-    });
-    return n;
-  }
   // Removes the marks and shells made so far.
   void Sweep() {
-    std::vector<tr::Object*> made;
-    engine->VisitObjects(true, [&](const tr::Object& o) {
-      if (o.CompareTag("decal") || (!o.transform().parent() && o.name() == "Shell"))
-        made.push_back(const_cast<tr::Object*>(&o));
-      return true;
+    DestroyWhere([](const tr::Object& o) {
+      return o.CompareTag("decal") || (!o.transform().parent() && o.name() == "Shell");
     });
-    for (auto* o : made) tr::DestroyNow(o);
   }
 
-  std::unique_ptr<tr::Engine> engine;
-  std::unique_ptr<tr::Input> input;
-  std::unique_ptr<tr::ui::EventSystem> events;
-  std::unique_ptr<tr::PhysicsWorld> physics;
-  std::unique_ptr<tr::AudioDevice> audio;
-  std::unique_ptr<tr::GLRenderer> renderer;
   tenring::GameMode* game = nullptr;
-  std::string error;
 };
 
 // One cartridge of the submachine gun: the firing cycle's shot, which casts the ray at the board
@@ -183,22 +119,12 @@ void BM_FireModeHeldFireSixtySeconds(benchmark::State& state) {
     game.SetCurrentWeaponAmmo(100000);
     game.PressShot();
     state.ResumeTiming();
-    double worst = 0.0, total = 0.0;
-    int at30 = 0;
-    const int frames = 60 * 60;
-    for (int f = 1; f <= frames; ++f) {
-      const auto t0 = std::chrono::steady_clock::now();
-      range.engine->Step();
-      const double ms =
-          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-      worst = std::max(worst, ms);
-      total += ms;
-      if (f == 30 * 60) at30 = range.LiveObjects();
-    }
+    const tenring::bench::FrameRun run = tenring::bench::RunFrames(range, 60 * 60, 30 * 60);
     state.PauseTiming();
+    const int at30 = run.liveAtCount;
     const int at60 = range.LiveObjects();
-    state.counters["worst_frame_ms"] = worst;
-    state.counters["mean_frame_ms"] = total / frames;
+    state.counters["worst_frame_ms"] = run.worstMs;
+    state.counters["mean_frame_ms"] = run.meanMs;
     state.counters["shots"] = 100000 - game.CurrentWeaponAmmo();
     state.counters["objects_at_30s"] = at30;
     state.counters["objects_at_60s"] = at60;
@@ -212,35 +138,15 @@ BENCHMARK(BM_FireModeHeldFireSixtySeconds)->Unit(benchmark::kMillisecond)->Itera
 
 // The fire-mode frame drawn at 1280x720: range, weapon in hands, HUD, while firing.
 void BM_FireModeFrame1280x720(benchmark::State& state) {
-  tr::Log::SetStderr(false);
-  std::string error;
-  tr::WindowConfig wc;
-  wc.hidden = true;
-  wc.vsync = false;
-  auto window = tr::Window::Open(wc, error);
-  if (!window) {
-    state.SkipWithError(("no GL context: " + error).c_str());
+  Range range(6, true);
+  if (!range.error.empty()) {
+    state.SkipWithError(range.error.c_str());
     return;
   }
-  {
-    Range range(6, window.get());
-    if (!range.error.empty()) {
-      state.SkipWithError(range.error.c_str());
-      return;
-    }
-    range.game->SetCurrentWeaponAmmo(100000);
-    range.game->PressShot();
-    range.engine->StepFrames(30);
-    glFinish();
-    for (auto _ : state) {
-      range.engine->Step();
-      glFinish();  // count the driver's work, not just queuing it
-    }
-    state.counters["fps"] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["meshes"] = range.renderer->stats().meshesDrawn;
-    state.counters["calls"] = range.renderer->stats().meshDrawCalls;
-  }
+  range.game->SetCurrentWeaponAmmo(100000);
+  range.game->PressShot();
+  range.engine->StepFrames(30);
+  tr::bench::TimeFrames(state, *range.engine, *range.renderer);
 }
 BENCHMARK(BM_FireModeFrame1280x720)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -248,7 +154,7 @@ BENCHMARK(BM_FireModeFrame1280x720)->Unit(benchmark::kMillisecond)->UseRealTime(
 // frame in which WaitActivateLocationCallback makes the next location active, its scene activators
 // hide the old location and show the new one, and the target mode is applied to it. Budget 2 ms.
 void BM_RangeSwitchInTheGameScene(benchmark::State& state) {
-  Range range(0, nullptr, "game", {"shop", "range_0", "range_1", "range_2"});
+  Range range(0, false, "game", {"shop", "range_0", "range_1", "range_2"});
   if (!range.error.empty()) {
     state.SkipWithError(range.error.c_str());
     return;

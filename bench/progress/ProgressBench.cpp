@@ -3,60 +3,18 @@
 // lock write and SaveProgress) at most 50 µs. The store is a real file; its commits run on the
 // store's writer thread and are not measured, its hand-over at the end of the frame is.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
 #include <string>
 
-#include "app/GameRegistry.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Log.h"
-#include "platform/res/Assets.h"
-#include "platform/store/PrefsStore.h"
+#include "bench/support/GameBench.h"
 #include "progress/DataSaveFormat.h"
 #include "progress/Setting.h"
 #include "tests/support/ProgressRecord.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-// A headless engine, the shipped catalogue, a store file in a temp directory ($TENRING_BENCH_DIR
-// picks the disk) and one Setting on an object of its own, not yet initialised.
-struct Holder {
-  Holder() {
-    tr::Log::SetStderr(false);
-    engine = std::make_unique<tr::Engine>(tr::EngineConfig{.headless = true});
-    tenring::RegisterGameComponents();
-    tr::Assets::SetRoot(TENRING_SOURCE_DIR "/assets");
-    const char* base = std::getenv("TENRING_BENCH_DIR");
-    std::string pattern =
-        ((base && *base) ? fs::path(base) : fs::temp_directory_path()) / "tenring-bench-XXXXXX";
-    if (mkdtemp(pattern.data()) != nullptr) dir = pattern;
-    ok = store.Open(dir / tr::PrefsStore::FILE_NAME).ok;
-    tr::PrefsStore::SetMain(&store);
-    setting = tr::CreateObject("Setting")->AddComponent<tenring::Setting>();
-    setting->db.path = "data/data_base.json";
-    setting->db.asset = tr::AssetCache::Get<tenring::DataBase>(setting->db.path);
-    ok = ok && setting->db;
-  }
-  ~Holder() {
-    store.EndFrame();
-    tr::PrefsStore::SetMain(nullptr);
-    engine.reset();
-    store.Close();
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-    tr::Log::SetStderr(true);
-  }
-  std::unique_ptr<tr::Engine> engine;
-  fs::path dir;
-  tr::PrefsStore store;
-  tenring::Setting* setting = nullptr;
-  bool ok = false;
-};
+// The game on a store file, its Setting not yet initialised.
+using Holder = tenring::bench::StoredGame;
 
 // The realistic record with one camouflage bought on a single weapon, so that the repair has work
 // and the record stored back differs from the one read: every store back is a real write.

@@ -3,69 +3,31 @@
 // at most 20 µs. The store is a real file; its commits run on the store's writer thread and are
 // not measured, its hand-over at the end of the frame is.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
 #include <string>
 
-#include "app/GameRegistry.h"
+#include "bench/support/GameBench.h"
 #include "localisation/DLocalizationManager.h"
 #include "localisation/TextCase.h"
 #include "localisation/TextTable.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Log.h"
-#include "platform/res/Assets.h"
 #include "platform/res/Templates.h"
-#include "platform/store/PrefsStore.h"
-#include "progress/Setting.h"
 #include "quests/QuestDescriptionProvider.h"
 #include "quests/QuestManager.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using tenring::QuestManager;
 using QuestType = QuestManager::QuestType;
 
-// A headless engine, a store file in a temp directory ($TENRING_BENCH_DIR picks the disk), the
-// progress holder on the shipped catalogue and the shipped quest panel (with its manager).
-struct Game {
+// The game on a store file with the shipped quest panel (and its manager).
+struct Game : tenring::bench::StoredGame {
   Game() {
-    tr::Log::SetStderr(false);
-    engine = std::make_unique<tr::Engine>(tr::EngineConfig{.headless = true});
-    tenring::RegisterGameComponents();
-    tr::Assets::SetRoot(TENRING_SOURCE_DIR "/assets");
-    const char* base = std::getenv("TENRING_BENCH_DIR");
-    std::string pattern =
-        ((base && *base) ? fs::path(base) : fs::temp_directory_path()) / "tenring-bench-XXXXXX";
-    if (mkdtemp(pattern.data()) != nullptr) dir = pattern;
-    ok = store.Open(dir / tr::PrefsStore::FILE_NAME).ok;
-    tr::PrefsStore::SetMain(&store);
-    auto* setting = tr::CreateObject("Setting")->AddComponent<tenring::Setting>();
-    setting->db.path = "data/data_base.json";
-    setting->db.asset = tr::AssetCache::Get<tenring::DataBase>(setting->db.path);
-    ok =
-        ok && tenring::Setting::Instance() && tr::Templates::Instantiate("templates/quests/quest_panel.json");
+    ok = ok && tr::Templates::Instantiate("templates/quests/quest_panel.json");
     engine->Step();  // the panel starts: its refresh follows every accepted report
     manager = QuestManager::Instance();
     ok = ok && manager;
   }
-  ~Game() {
-    store.EndFrame();
-    tr::PrefsStore::SetMain(nullptr);
-    engine.reset();
-    store.Close();
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-    tr::Log::SetStderr(true);
-  }
-  std::unique_ptr<tr::Engine> engine;
-  fs::path dir;
-  tr::PrefsStore store;
   QuestManager* manager = nullptr;
-  bool ok = false;
 };
 
 // One accepted report: the count, the panel's refresh and the save of every slot, then the

@@ -8,35 +8,23 @@
 //   BM_RangeSwitch: the frame in which another location becomes active (its root shown, the last
 //     one's hidden, the target mode applied again). Budget: 2 ms.
 #include <benchmark/benchmark.h>
-#include <epoxy/gl.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "app/GameRegistry.h"
+#include "bench/support/GameBench.h"
+#include "bench/support/TimeFrames.h"
 #include "controls/TargetModes.h"
 #include "controls/TouchPadWeapon.h"
-#include "platform/audio/AudioDevice.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Log.h"
 #include "platform/core/Time.h"
-#include "platform/input/Input.h"
 #include "platform/physics/Physics.h"
-#include "platform/physics/PhysicsWorld.h"
-#include "platform/render/GLRenderer.h"
 #include "platform/render/Image.h"
-#include "platform/render/Window.h"
-#include "platform/res/Assets.h"
 #include "platform/res/Templates.h"
 #include "platform/ui/Canvas.h"
-#include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/ui/Screen.h"
 #include "range/CansManager.h"
 #include "ui/VUIAnimator.h"
 
@@ -56,47 +44,9 @@ class FireControls : public tenring::TouchPadWeapon {
 constexpr glm::vec3 EYE{0.f, 16.f, 0.f};
 
 // The game with the range locations loaded, as `tenring` runs it, optionally drawing.
-struct Ranges {
-  explicit Ranges(bool draw) {
-    tr::Log::SetStderr(false);
-    tr::ui::Screen::Reset();
-    engine = std::make_unique<tr::Engine>(tr::EngineConfig{.headless = !draw, .fixedDeltaTime = 1.0 / 60.0});
-    input = std::make_unique<tr::Input>();
-    events = std::make_unique<tr::ui::EventSystem>();
-    physics = std::make_unique<tr::PhysicsWorld>();
-    audio = std::make_unique<tr::AudioDevice>(tr::AudioDeviceConfig{.silent = true});
-    tenring::RegisterGameComponents();
-    tr::Assets::SetRoot(TENRING_SOURCE_DIR "/assets");
-    tr::Assets::ClearGeneratedRoots();
-    tr::Assets::AddGeneratedRoot(TENRING_GENERATED_ASSETS);
-    if (auto list = tr::Assets::ReadBuildList()) engine->SetBuildList(*list.value);
-    engine->SetSceneBuilder(tr::Templates::BuildScene);
-    if (draw) {
-      tr::WindowConfig wc;
-      wc.hidden = true;
-      wc.vsync = false;
-      window = tr::Window::Open(wc, error);
-      if (!window) return;
-      renderer = std::make_unique<tr::GLRenderer>(*window, glm::ivec2(1280, 720));
-      if (!renderer->Init(error)) return;
-    }
-  }
-  ~Ranges() {
-    renderer.reset();
-    window.reset();
-    audio.reset();
-    physics.reset();
-    events.reset();
-    input.reset();
-    engine.reset();
-    tr::Log::SetStderr(true);
-  }
-  int BuildIndex(int id) const {
-    const auto& list = engine->BuildList();
-    for (size_t i = 0; i < list.size(); ++i)
-      if (std::filesystem::path(list[i]).stem() == "range_" + std::to_string(id)) return static_cast<int>(i);
-    return -1;
-  }
+struct Ranges : tenring::bench::GameDevices {
+  explicit Ranges(bool draw) : GameDevices(draw) {}
+  int BuildIndex(int id) const { return GameDevices::BuildIndex("range_" + std::to_string(id)); }
   // Loads the location (additively after the first) and returns its content's root.
   tr::Object* Load(int id, tr::LoadSceneMode mode = tr::LoadSceneMode::Single) {
     const int index = BuildIndex(id);
@@ -122,14 +72,6 @@ struct Ranges {
     tr::Templates::Instantiate("templates/ui/target_setting.json", &hud->transform());
     controls = tr::CreateObject("Fire controls")->AddComponent<FireControls>();
     engine->Step();
-  }
-  int LiveObjects() const {
-    int n = 0;
-    engine->VisitObjects(true, [&](const tr::Object&) {
-      ++n;
-      return true;
-    });
-    return n;
   }
   // A shot from the eyes at the middle of the first can still standing; true when it broke one.
   bool ShootACan() {
@@ -164,22 +106,14 @@ struct Ranges {
     }
   }
 
-  std::unique_ptr<tr::Engine> engine;
-  std::unique_ptr<tr::Input> input;
-  std::unique_ptr<tr::ui::EventSystem> events;
-  std::unique_ptr<tr::PhysicsWorld> physics;
-  std::unique_ptr<tr::AudioDevice> audio;
-  std::unique_ptr<tr::Window> window;
-  std::unique_ptr<tr::GLRenderer> renderer;
   FireControls* controls = nullptr;
-  std::string error;
 };
 
 void BM_RangeFrame(benchmark::State& state) {
   const int id = static_cast<int>(state.range(0));
   Ranges r(true);
-  if (!r.renderer || !r.error.empty()) {
-    state.SkipWithError(("no GL context: " + r.error).c_str());
+  if (!r.error.empty()) {
+    state.SkipWithError(r.error.c_str());
     return;
   }
   if (!r.Load(id)) {
@@ -206,14 +140,7 @@ void BM_RangeFrame(benchmark::State& state) {
     m->SpawnCan();  // a fifth can: the frame the budget names
     r.engine->StepFrames(40);
   }
-  for (auto _ : state) {
-    r.engine->Step();
-    glFinish();  // count the driver's work, not just queuing it
-  }
-  state.counters["fps"] =
-      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-  state.counters["meshes"] = r.renderer->stats().meshesDrawn;
-  state.counters["calls"] = r.renderer->stats().meshDrawCalls;
+  tr::bench::TimeFrames(state, *r.engine, *r.renderer);
 }
 BENCHMARK(BM_RangeFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 

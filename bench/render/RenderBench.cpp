@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/render/TimeFrames.h"
+#include "bench/support/TimeFrames.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/render/GLRenderer.h"

@@ -1,13 +1,11 @@
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 #include <algorithm>
 
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <thread>
 
+#include "bench/support/BenchStore.h"
 #include "platform/store/PrefsStore.h"
 #include "progress/DataSave.h"
 #include "progress/PrefsSerializer.h"
@@ -15,27 +13,7 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
-// A fresh store in a temp directory ($TENRING_BENCH_DIR, when set, picks the disk to measure).
-class BenchStore {
- public:
-  BenchStore() {
-    const char* base = std::getenv("TENRING_BENCH_DIR");
-    std::string pattern =
-        ((base && *base) ? fs::path(base) : fs::temp_directory_path()) / "tenring-bench-XXXXXX";
-    if (mkdtemp(pattern.data()) != nullptr) dir = pattern;
-    ok = store.Open(dir / tr::PrefsStore::FILE_NAME).ok;
-  }
-  ~BenchStore() {
-    store.Close();
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-  }
-  fs::path dir;
-  tr::PrefsStore store;
-  bool ok = false;
-};
+using tr::bench::BenchStore;
 
 // Main-thread cost of a write: memory and the pending batch, no disk.
 void BM_SetInt(benchmark::State& state) {

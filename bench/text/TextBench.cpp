@@ -3,8 +3,8 @@
 #include <string>
 
 #include "platform/core/Log.h"
+#include "platform/core/Utf8.h"
 #include "platform/ui/text/TextLayout.h"
-#include "platform/ui/text/Utf8.h"
 
 namespace {
 

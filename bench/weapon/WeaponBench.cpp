@@ -6,25 +6,9 @@
 // set-up with its parts and camouflage) at most 300 µs; the edit-mode frame with the parts pad
 // open, drawn at 1280x720, at least 120 fps.
 #include <benchmark/benchmark.h>
-#include <epoxy/gl.h>
 
-#include <algorithm>
-#include <chrono>
-#include <cstdlib>
-#include <memory>
-
-#include "app/GameRegistry.h"
-#include "platform/audio/AudioDevice.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Log.h"
-#include "platform/input/Input.h"
-#include "platform/physics/PhysicsWorld.h"
-#include "platform/render/GLRenderer.h"
-#include "platform/render/Window.h"
-#include "platform/res/Assets.h"
-#include "platform/res/Templates.h"
-#include "platform/ui/EventSystem.h"
-#include "platform/ui/Screen.h"
+#include "bench/support/GameBench.h"
+#include "bench/support/TimeFrames.h"
 #include "progress/GameBase.h"
 #include "progress/Setting.h"
 #include "range/VSound.h"
@@ -34,29 +18,15 @@
 
 namespace {
 
-// The headless game on the workbench with one weapon chosen, as `tenring --headless` runs it.
-struct Workbench {
-  explicit Workbench(int weapon, bool withShop = false) {
-    tr::Log::SetStderr(false);
-    tr::ui::Screen::Reset();
-    engine = std::make_unique<tr::Engine>(tr::EngineConfig{.headless = true, .fixedDeltaTime = 1.0 / 60.0});
-    input = std::make_unique<tr::Input>();
-    events = std::make_unique<tr::ui::EventSystem>();
-    physics = std::make_unique<tr::PhysicsWorld>();
-    audio = std::make_unique<tr::AudioDevice>(tr::AudioDeviceConfig{.silent = true});
-    tenring::RegisterGameComponents();
-    tr::Assets::SetRoot(TENRING_SOURCE_DIR "/assets");
-    tr::Assets::ClearGeneratedRoots();
-    tr::Assets::AddGeneratedRoot(TENRING_GENERATED_ASSETS);
-    if (auto list = tr::Assets::ReadBuildList()) engine->SetBuildList(*list.value);
-    engine->SetSceneBuilder(tr::Templates::BuildScene);
+// The game on the workbench with one weapon chosen, as `tenring --headless` runs it, or drawing.
+struct Workbench : tenring::bench::GameDevices {
+  explicit Workbench(int weapon, bool withShop = false, bool draw = false) : GameDevices(draw) {
+    if (!error.empty()) return;
     tenring::GameBase::Shared()->choose = weapon;
     auto op = engine->LoadScene(0);
     error = op->error();
     if (withShop) {
-      const auto& list = engine->BuildList();
-      const int shop =
-          static_cast<int>(std::find(list.begin(), list.end(), "scenes/shop.json") - list.begin());
+      const int shop = BuildIndex("shop");
       engine->LoadScene(shop, tr::LoadSceneMode::Additive);
       engine->StepFrames(1);
       engine->SetActiveScene(engine->GetSceneByBuildIndex(shop));
@@ -65,30 +35,8 @@ struct Workbench {
     game = tenring::GameMode::Instance();
     if (error.empty() && !game) error = "no game mode on the workbench";
   }
-  ~Workbench() {
-    audio.reset();
-    physics.reset();
-    events.reset();
-    input.reset();
-    engine.reset();
-    tr::Log::SetStderr(true);
-  }
-  int LiveObjects() const {
-    int n = 0;
-    engine->VisitObjects(true, [&](const tr::Object&) {
-      ++n;
-      return true;
-    });
-    return n;
-  }
 
-  std::unique_ptr<tr::Engine> engine;
-  std::unique_ptr<tr::Input> input;
-  std::unique_ptr<tr::ui::EventSystem> events;
-  std::unique_ptr<tr::PhysicsWorld> physics;
-  std::unique_ptr<tr::AudioDevice> audio;
   tenring::GameMode* game = nullptr;
-  std::string error;
 };
 
 // One cartridge of a pistol in edit mode, with the "shell" event of its shot clip. Every 50
@@ -109,13 +57,9 @@ void BM_Shot(benchmark::State& state) {
     if (++n % 50 == 0) {
       state.PauseTiming();
       bench.engine->Step();
-      std::vector<tr::Object*> extra;
-      bench.engine->VisitObjects(true, [&](const tr::Object& o) {
-        if (!o.transform().parent() && (o.name() == "Shell" || o.name() == "Magazine"))
-          extra.push_back(const_cast<tr::Object*>(&o));
-        return true;
+      bench.DestroyWhere([](const tr::Object& o) {
+        return !o.transform().parent() && (o.name() == "Shell" || o.name() == "Magazine");
       });
-      for (auto* o : extra) tr::DestroyNow(o);
       state.ResumeTiming();
     }
   }
@@ -136,22 +80,12 @@ void BM_AutoFireSixtySeconds(benchmark::State& state) {
     game.ammoFake.SetValue(100000);
     game.PressShot();
     state.ResumeTiming();
-    double worst = 0.0, total = 0.0;
-    int at10 = 0;
-    const int frames = 60 * 60;
-    for (int f = 1; f <= frames; ++f) {
-      const auto t0 = std::chrono::steady_clock::now();
-      bench.engine->Step();
-      const double ms =
-          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-      worst = std::max(worst, ms);
-      total += ms;
-      if (f == 10 * 60) at10 = bench.LiveObjects();
-    }
+    const tenring::bench::FrameRun run = tenring::bench::RunFrames(bench, 60 * 60, 10 * 60);
     state.PauseTiming();
+    const int at10 = run.liveAtCount;
     const int at60 = bench.LiveObjects();
-    state.counters["worst_frame_ms"] = worst;
-    state.counters["mean_frame_ms"] = total / frames;
+    state.counters["worst_frame_ms"] = run.worstMs;
+    state.counters["mean_frame_ms"] = run.meanMs;
     state.counters["shots"] = 100000 - game.ammoFake.Value();
     state.counters["objects_at_10s"] = at10;
     state.counters["objects_at_60s"] = at60;
@@ -215,42 +149,16 @@ BENCHMARK(BM_WeaponChoice)->Unit(benchmark::kMicrosecond);
 // The whole edit-mode frame on screen with the parts pad open: the scene's update, the bench, the
 // weapon and the pad drawn at 1280x720 and finished by the driver.
 void BM_EditFramePartsPad(benchmark::State& state) {
-  std::string error;
-  tr::WindowConfig wc;
-  wc.hidden = true;
-  wc.vsync = false;
-  Workbench bench(0, true);
+  Workbench bench(0, true, true);
   if (!bench.error.empty()) {
     state.SkipWithError(bench.error.c_str());
     return;
   }
-  auto window = tr::Window::Open(wc, error);
-  if (!window) {
-    state.SkipWithError(("no GL context: " + error).c_str());
-    return;
-  }
-  {
-    tr::GLRenderer renderer(*window, glm::ivec2(1280, 720));
-    if (!renderer.Init(error)) {
-      state.SkipWithError(error.c_str());
-      return;
-    }
-    tenring::VUIAnimator::SetState("main_shop", 0);
-    tenring::VUIAnimator::SetState("parts", 1);
-    bench.game->ShowPartPad();
-    bench.engine->StepFrames(40);
-    glFinish();
-    for (auto _ : state) {
-      bench.engine->Step();
-      glFinish();
-    }
-    if (const char* png = std::getenv("TENRING_BENCH_PNG"))
-      tr::Image::SavePng(png, renderer.ReadPixels(), error);
-    state.counters["fps"] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["meshes"] = renderer.stats().meshesDrawn;
-    state.counters["ui"] = renderer.stats().uiCommands;
-  }
+  tenring::VUIAnimator::SetState("main_shop", 0);
+  tenring::VUIAnimator::SetState("parts", 1);
+  bench.game->ShowPartPad();
+  bench.engine->StepFrames(40);
+  tr::bench::TimeFrames(state, *bench.engine, *bench.renderer);
 }
 BENCHMARK(BM_EditFramePartsPad)->Unit(benchmark::kMillisecond)->UseRealTime();
 

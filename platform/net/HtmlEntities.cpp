@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/core/Utf8.h"
 #include "platform/net/HtmlEntityTable.h"
 
 namespace tr::net {
@@ -55,10 +56,10 @@ size_t DecodeNumeric(std::string_view text, size_t i, std::string& out) {
       return k - i;
     }
   if (overflow || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
-    AppendUtf8(out, 0xFFFD);
+    Utf8::Append(out, 0xFFFD);
   } else if (std::find(std::begin(entities::DROPPED), std::end(entities::DROPPED), code) ==
              std::end(entities::DROPPED)) {
-    AppendUtf8(out, code);
+    Utf8::Append(out, code);
   }
   return k - i;
 }
@@ -85,24 +86,6 @@ size_t DecodeNamed(std::string_view text, size_t i, std::string& out) {
 }
 
 }  // namespace
-
-void AppendUtf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
 
 std::string DecodeHtmlEntities(std::string_view text) {
   std::string out;

@@ -9,7 +9,4 @@ namespace tr::net {
 // browser reads text content. Invalid code points become U+FFFD. Linear in the text's size.
 std::string DecodeHtmlEntities(std::string_view text);
 
-// Appends code point cp as UTF-8.
-void AppendUtf8(std::string& out, char32_t cp);
-
 }  // namespace tr::net

@@ -9,32 +9,14 @@
 #include "platform/input/Input.h"
 #include "platform/ui/Text.h"
 #include "tests/ads/AdsFixture.h"
+#include "tests/support/ScopedEnv.h"
 
 namespace tenring::test {
 namespace {
 
 using Language = VAdsPopup::Language;
 
-// Sets the locale variables for its lifetime, restoring them after.
-class Locale {
- public:
-  Locale(const char* all, const char* messages, const char* lang) {
-    Set("LC_ALL", all);
-    Set("LC_MESSAGES", messages);
-    Set("LANG", lang);
-  }
-  ~Locale() {
-    for (auto& [name, value] : saved) value ? setenv(name, value->c_str(), 1) : unsetenv(name);
-  }
-
- private:
-  void Set(const char* name, const char* value) {
-    const char* old = std::getenv(name);
-    saved.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
-    value ? setenv(name, value, 1) : unsetenv(name);
-  }
-  std::vector<std::pair<const char*, std::optional<std::string>>> saved;
-};
+using Locale = tr::test::ScopedLocale;
 
 TEST(PopupMessages, EveryKindInTheThreeLanguages) {
   struct Case {

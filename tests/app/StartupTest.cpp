@@ -13,6 +13,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/LogFile.h"
 #include "platform/render/Window.h"
+#include "tests/support/ScopedEnv.h"
 
 namespace tenring {
 namespace {
@@ -26,21 +27,8 @@ class Scratch : public ::testing::Test {
                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir);
     fs::create_directories(dir);
-    for (const char* name : {"XDG_STATE_HOME", "HOME", "TENRING_ASSETS"})
-      if (const char* v = std::getenv(name))
-        saved.emplace_back(name, v);
-      else
-        saved.emplace_back(name, std::nullopt);
-    unsetenv("TENRING_ASSETS");
   }
-  void TearDown() override {
-    for (auto& [name, value] : saved)
-      if (value)
-        setenv(name.c_str(), value->c_str(), 1);
-      else
-        unsetenv(name.c_str());
-    fs::remove_all(dir);
-  }
+  void TearDown() override { fs::remove_all(dir); }
   static void MakeAssets(const fs::path& at) {
     fs::create_directories(at / "scenes");
     std::ofstream(at / "scenes" / "build.json") << R"({"scenes": []})";
@@ -53,7 +41,7 @@ class Scratch : public ::testing::Test {
   }
 
   fs::path dir;
-  std::vector<std::pair<std::string, std::optional<std::string>>> saved;
+  tr::test::ScopedEnv stateHome{"XDG_STATE_HOME"}, home{"HOME"}, assets{"TENRING_ASSETS", nullptr};
 };
 
 using LogFileTest = Scratch;

@@ -9,6 +9,7 @@
 #include "localisation/Key.h"
 #include "localisation/SystemLanguage.h"
 #include "localisation/TextTable.h"
+#include "tests/support/ScopedEnv.h"
 
 namespace {
 using tenring::Key;
@@ -154,9 +155,7 @@ TEST(SystemLanguage, EnvironmentOrderAndOverride) {
       {nullptr, nullptr, nullptr, SystemLanguage::English},
   };
   for (const Case& c : cases) {
-    const std::pair<const char*, const char*> vars[] = {
-        {"LC_ALL", c.all}, {"LC_MESSAGES", c.messages}, {"LANG", c.lang}};
-    for (auto [name, value] : vars) value ? setenv(name, value, 1) : unsetenv(name);
+    const tr::test::ScopedLocale locale(c.all, c.messages, c.lang);
     EXPECT_EQ(SystemLanguages::Current(), c.language) << (c.lang ? c.lang : "none");
   }
   SystemLanguages::SetOverride(SystemLanguages::FromFlag("zh"));

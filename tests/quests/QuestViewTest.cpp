@@ -42,14 +42,7 @@ class QuestViewTest : public testing::Test, public QuestGame {
   std::string Description(int row) { return view->singleViews[row].descriptionText->text; }
   bool RowShown(int row) { return view->singleViews[row].parent->activeSelf(); }
   const tr::ui::Image* ButtonImage() { return view->openCloseQuestPanel->image(); }
-  int Copies() {
-    int n = 0;
-    tr::Engine::Get().VisitObjects(true, [&](const tr::Object& o) {
-      n += o.name() == view->singleViews[0].parent->name() ? 1 : 0;
-      return true;
-    });
-    return n;
-  }
+  int Copies() const { return h.ObjectsNamed(view->singleViews[0].parent->name()); }
 
   QuestView* view = nullptr;
   QuestManager* manager = nullptr;

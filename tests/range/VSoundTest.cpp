@@ -20,14 +20,7 @@ class VSoundTest : public ::testing::Test {
           tr::AudioClip::FromSamples(name, std::vector<std::int16_t>(22050, 1000), 1, 44100));
   }
   void TearDown() override { tr::AudioClip::ClearCache(); }
-  int ObjectsNamed(const std::string& name) {
-    int n = 0;
-    h.engine().VisitObjects(true, [&](const tr::Object& o) {
-      n += o.name() == name ? 1 : 0;
-      return true;
-    });
-    return n;
-  }
+  int ObjectsNamed(const std::string& name) const { return h.ObjectsNamed(name); }
 
   tenring::test::GameHarness h;
 };

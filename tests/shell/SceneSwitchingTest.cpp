@@ -115,12 +115,7 @@ TEST_F(SceneSwitching, ASecondPersistentObjectOfTheSameNameIsOffAtOnceAndGoneAtT
   EXPECT_EQ(HookProbe::enables, 1) << "the copy is switched off before its other components are enabled";
   h.Step(2);
   EXPECT_EQ(HookProbe::starts, 1);
-  int holders = 0;
-  h.engine().VisitObjects(true, [&](const tr::Object& o) {
-    holders += o.name() == "Holder";
-    return true;
-  });
-  EXPECT_EQ(holders, 1) << "the copy is destroyed";
+  EXPECT_EQ(h.ObjectsNamed("Holder"), 1) << "the copy is destroyed";
   EXPECT_EQ(tr::FindObject("Holder"), first);
   EXPECT_EQ(ObjectPersistence::keptObjects.size(), 1u);
 

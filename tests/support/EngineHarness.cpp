@@ -86,6 +86,15 @@ void EngineHarness::StepSeconds(double seconds) {
   Step(static_cast<int>(std::ceil(seconds / eng->Config().fixedDeltaTime - 1e-9)));
 }
 
+int EngineHarness::ObjectsNamed(std::string_view name, bool includeInactive) const {
+  int n = 0;
+  eng->VisitObjects(includeInactive, [&](const Object& o) {
+    n += o.name() == name ? 1 : 0;
+    return true;
+  });
+  return n;
+}
+
 void EngineHarness::Press(int id, glm::vec2 p, bool touch) {
   in->QueuePointer({PointerEvent::Type::Down, id, p, {}, touch});
 }

@@ -46,6 +46,10 @@ class EngineHarness {
   void Step(int frames = 1);
   void StepSeconds(double seconds);  // whole frames, rounded up
 
+  // How many objects of the loaded and kept scenes carry this name (the inactive ones too, unless
+  // told otherwise): what was made and what was destroyed, as a test counts it.
+  int ObjectsNamed(std::string_view name, bool includeInactive = true) const;
+
   // Pointer input, queued for the next frame (positions in window pixels).
   void Press(int pointerId, glm::vec2 position, bool touch = true);
   void Release(int pointerId, glm::vec2 position, bool touch = true);

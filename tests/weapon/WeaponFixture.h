@@ -193,14 +193,7 @@ class WeaponTest : public ::testing::Test {
   }
   float Hammer() const { return VStateAnimator::FindAnimator("hammer")->stateValue.Value(); }
   std::string Text(const char* name) const { return VTextValue::FindText(name)->valueString.Value(); }
-  int Live(const char* name) const {
-    int n = 0;
-    tr::Engine::Get().VisitObjects(false, [&](const tr::Object& o) {
-      n += o.name() == name;
-      return true;
-    });
-    return n;
-  }
+  int Live(const char* name) const { return h.ObjectsNamed(name, false); }
   int Reports(QuestManager::QuestType type) const {
     int n = 0;
     for (const auto& r : reports) n += r.questType == type ? r.progressDelta : 0;

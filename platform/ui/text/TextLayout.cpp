@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/Utf8.h"
 #include "platform/ui/text/FontLibrary.h"
 #include "platform/ui/text/RichText.h"
-#include "platform/ui/text/Utf8.h"
 
 namespace tr {
 

@@ -9,6 +9,7 @@
 #include "platform/res/DataAsset.h"
 #include "platform/res/Templates.h"
 #include "tests/support/EngineHarness.h"
+#include "tests/support/ScopedEnv.h"
 
 namespace {
 using tr::test::EngineHarness;
@@ -232,7 +233,7 @@ TEST(AssetsRoot, FlagThenEnvironmentThenBesideExecutable) {
   std::ofstream(base / "assets" / "scenes" / "build.json") << R"({"scenes": []})";
   const std::string exe = (base / "bin" / "app" / "tenring").string();
 
-  ::unsetenv("TENRING_ASSETS");
+  const tr::test::ScopedEnv assets("TENRING_ASSETS", nullptr);  // put back for the tests after
   auto found = tr::Assets::FindRoot("", exe);
   ASSERT_TRUE(found) << found.error;
   EXPECT_EQ(fs::weakly_canonical(*found.value), fs::weakly_canonical(base / "assets"));

@@ -6,35 +6,14 @@
 #include <optional>
 
 #include "tests/platform/store/StoreTestFiles.h"
+#include "tests/support/ScopedEnv.h"
 
 namespace tr {
 namespace {
 
 namespace fs = std::filesystem;
 
-// Sets an environment variable for the length of a scope (nullopt unsets it).
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, std::optional<std::string> value) : name(name) {
-    if (const char* old = getenv(name)) saved = old;
-    if (value)
-      setenv(name, value->c_str(), 1);
-    else
-      unsetenv(name);
-  }
-  ~ScopedEnv() {
-    if (saved)
-      setenv(name, saved->c_str(), 1);
-    else
-      unsetenv(name);
-  }
-  ScopedEnv(const ScopedEnv&) = delete;
-  ScopedEnv& operator=(const ScopedEnv&) = delete;
-
- private:
-  const char* name;
-  std::optional<std::string> saved;
-};
+using test::ScopedEnv;
 
 TEST(DataDirectory, ResolvesOverrideThenXdgThenHomeAndCreatesIt) {
   struct Case {

@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "platform/ui/text/Utf8.h"
+#include "platform/core/Utf8.h"
 
 namespace tr {
 namespace {

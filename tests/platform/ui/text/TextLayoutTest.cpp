@@ -2,7 +2,7 @@
 #include <random>
 #include <string>
 
-#include "platform/ui/text/Utf8.h"
+#include "platform/core/Utf8.h"
 #include "tests/platform/ui/text/TextFixture.h"
 
 namespace tr {

@@ -1,4 +1,4 @@
-#include "platform/ui/text/Utf8.h"
+#include "platform/core/Utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +32,31 @@ TEST(Utf8Test, DecodesValidAndReplacesEachInvalidSequenceOnce) {
     Utf8::Decode(c.bytes, out);
     EXPECT_EQ(std::u32string(out.begin(), out.end()), c.expected) << c.name;
     EXPECT_EQ(Utf8::CountCodePoints(c.bytes), static_cast<int>(c.expected.size())) << c.name;
+  }
+}
+
+// The last code point of each encoded length and the first of the next: what Append writes
+// decodes back to the code point.
+TEST(Utf8Test, AppendWritesEachLengthAndDecodesBack) {
+  const struct {
+    char32_t cp;
+    const char* bytes;
+  } cases[] = {
+      {U'\x7F', "\x7F"},
+      {0x80, "\xC2\x80"},
+      {0x7FF, "\xDF\xBF"},
+      {0x800, "\xE0\xA0\x80"},
+      {0xFFFD, "\xEF\xBF\xBD"},
+      {0x10000, "\xF0\x90\x80\x80"},
+      {0x10FFFF, "\xF4\x8F\xBF\xBF"},
+  };
+  std::vector<char32_t> back;
+  for (const auto& c : cases) {
+    std::string out = "a";
+    Utf8::Append(out, c.cp);
+    EXPECT_EQ(out, std::string("a") + c.bytes) << std::hex << static_cast<unsigned>(c.cp);
+    Utf8::Decode(out, back);
+    EXPECT_EQ(back, (std::vector<char32_t>{U'a', c.cp})) << std::hex << static_cast<unsigned>(c.cp);
   }
 }
 

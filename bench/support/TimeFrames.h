@@ -11,6 +11,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/render/GLRenderer.h"
+#include "platform/render/Image.h"
 #include "platform/render/Window.h"
 
 namespace tr::bench {
