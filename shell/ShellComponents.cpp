@@ -2,6 +2,8 @@
 
 #include "platform/core/ComponentRegistry.h"
 #include "platform/res/DataAsset.h"
+#include "platform/rx/Subject.h"
+#include "quests/QuestView.h"
 #include "shell/AccountBase.h"
 #include "shell/BackKey.h"
 #include "shell/DocLoader.h"
@@ -33,6 +35,12 @@ void RegisterShellComponents() {
   tr::ComponentRegistry::Register<EscapeBehaviour>("EscapeBehaviour");
   tr::ComponentRegistry::Register<ErrorView>("ErrorView");
   BackKey::Install();
+  // The quest panel follows the range the scene controller activates; without a controller, nothing.
+  QuestView::activateLocationSource = []() -> tr::rx::Observable<int> {
+    if (GameScenesController* scenes = GameScenesController::Instance()) return scenes->OnActivateLocation();
+    static tr::rx::Subject<int> none;
+    return none.AsObservable();
+  };
   tr::ComponentRegistry::Register<GameScenesController>("GameScenesController");
   tr::ComponentRegistry::Register<SceneActivator>("SceneActivator");
   tr::ComponentRegistry::Register<UniquePersistentObject>("UniquePersistentObject");

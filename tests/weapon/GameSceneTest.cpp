@@ -15,6 +15,7 @@
 #include "progress/PrefsSerializer.h"
 #include "progress/VButton.h"
 #include "progress/VButtonLock.h"
+#include "quests/QuestView.h"
 #include "range/TargetsAnimatorOperator.h"
 #include "shell/GameScenesController.h"
 #include "tests/weapon/WeaponFixture.h"
@@ -341,6 +342,12 @@ TEST_F(GameScene, ARangeIsEnteredBehindABlinkThatIgnoresTheBackKey) {
   EXPECT_EQ(op->object().scene(), engine.GetSceneByBuildIndex(RANGE_SCENES[0]));
   applied.Dispose();
   EXPECT_FALSE(markRef) << "the shot marks are gone";
+
+  // Entering a range opens the quest panel, which the player closes to reach the pads.
+  QuestView* quests = QuestView::Instance();
+  ASSERT_NE(quests, nullptr);
+  EXPECT_TRUE(quests->IsOpen()) << "a range entered opens the quest panel";
+  quests->ShowQuestPanel(false);
 
   // A weapon chosen in fire mode shows its own cartridges and keeps the aim.
   game->touchPadWeapon->isAim.SetValue(true);
