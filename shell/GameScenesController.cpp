@@ -6,12 +6,18 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SingletonLookup.h"
+#include "shell/BuildIndex.h"
 
 namespace tenring {
 
 GameScenesController* GameScenesController::Instance() {
   static tr::Ref<GameScenesController> cache;
   return tr::FindInstance(cache);
+}
+
+void GameScenesController::OnCreate() {
+  ResolveBuildIndex("GameScenesController", shopScene, shopSceneIndex);
+  ResolveBuildIndices("GameScenesController", locationScenes, locationScenesIndices);
 }
 
 void GameScenesController::ActivateLocation(int idRange) {

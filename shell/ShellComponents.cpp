@@ -1,15 +1,18 @@
 #include "shell/ShellComponents.h"
 
 #include "platform/core/ComponentRegistry.h"
+#include "platform/core/RequiredNames.h"
 #include "platform/res/DataAsset.h"
 #include "shell/AccountBase.h"
 #include "shell/BackKey.h"
 #include "shell/DocLoader.h"
 #include "shell/ErrorView.h"
 #include "shell/EscapeBehaviour.h"
+#include "shell/Game.h"
 #include "shell/GameScenesController.h"
 #include "shell/HypertextContainer.h"
 #include "shell/MainLoadingUnit.h"
+#include "shell/MenuNames.h"
 #include "shell/PolicyManager.h"
 #include "shell/PolicyTextCache.h"
 #include "shell/PolicyView.h"
@@ -37,6 +40,10 @@ void RegisterShellComponents() {
   tr::ComponentRegistry::Register<SceneActivator>("SceneActivator");
   tr::ComponentRegistry::Register<UniquePersistentObject>("UniquePersistentObject");
   tr::ComponentRegistry::Register<MainLoadingUnit>("MainLoadingUnit");
+  tr::ComponentRegistry::Register<LoadScreen>("LoadScreen");
+  tr::ComponentRegistry::Register<Game>("Game");
+  tr::ComponentRegistry::Register<GameOver>("GameOver");
+  tr::RequiredNames::Declare<Game>(MenuNames::GameNeeds());
 }
 
 }  // namespace tenring
