@@ -113,7 +113,7 @@ def panel():
         "blinkTotal": 0.4, "blinkTimer": 0, "singleViews": views, "noMoreQuests": {"ref": "nomore"},
         "questManager": {"ref": "manager"}}}
     root = obj("QuestPanel", [stretch(), {"type": "Canvas", "fields": {"sortingOrder": 20}}, manager, view], [
-        obj("QuestButton", [rect([-420, -40], [240, 84], anchor=(1, 1), pivot=(1, 1)),
+        obj("QuestButton", [rect([24, -200], [240, 84], anchor=(0, 1), pivot=(0, 1)),
                             {"type": "Image", "fields": {"sprite": "textures/quest_button.json"}},
                             {"type": "Button", "fields": {}}], [
             obj("Label", [stretch(10)] + text("Quests", 34, align="MiddleCenter", bold=True, wrap=False,
