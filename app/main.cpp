@@ -48,6 +48,8 @@ namespace {
 // The scene that starts the game, and the scenery it opens over.
 constexpr const char* GAME_SCENE = "game";
 constexpr const char* SHOP_SCENE = "shop";
+constexpr const char* CONSENT_SCENE = "consent";
+constexpr const char* LOADING_SCENE = "loading";
 
 // One line to standard error and status 2: how tenring reports bad input and bad content.
 int Fail(const std::string& message) {
@@ -205,8 +207,11 @@ int main(int argc, char** argv) {
   engine.SetBuildList(*buildList.value);
   engine.SetSceneBuilder(tr::Templates::BuildScene);
 
-  // The advert services live for the whole run; the scenes that come later find them.
-  tenring::CreateAdServices();
+  // The road from consent and the loading scene brings the advert services with the loading scene;
+  // a scene started on its own (tests, screenshots) gets them here.
+  const std::string firstName =
+      std::filesystem::path((*buildList.value)[static_cast<size_t>(*firstScene)]).stem().string();
+  if (firstName != CONSENT_SCENE && firstName != LOADING_SCENE) tenring::CreateAdServices();
 
   // The first scene's errors end the run with one line, said below.
   tr::Log::SetStderr(false);

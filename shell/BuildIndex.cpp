@@ -20,7 +20,8 @@ void ResolveBuildIndex(const char* owner, const std::string& name, int& index) {
   if (index < 0) tr::LogError(std::string(owner) + ": the build list has no scene \"" + name + "\"");
 }
 
-void ResolveBuildIndices(const char* owner, const std::vector<std::string>& names, std::vector<int>& indices) {
+void ResolveBuildIndices(const char* owner, const std::vector<std::string>& names,
+                         std::vector<int>& indices) {
   if (names.empty()) return;
   indices.assign(names.size(), -1);
   for (size_t i = 0; i < names.size(); ++i) ResolveBuildIndex(owner, names[i], indices[i]);

@@ -47,8 +47,8 @@ void OfferCoinsForVideo(tr::Component& caller, std::function<void()> granted) {
 
 tr::RequiredNames::Needs MenuNames::GameNeeds() {
   tr::RequiredNames::Needs needs;
-  for (const char* b : {BUTTON_PLAY, BUTTON_BACK_CHOOSE, BUTTON_BACK_PLAY, BUTTON_SETTINGS, BUTTON_ADS, BUTTON_DELETE,
-                        BUTTON_DELETE_YES, BUTTON_DELETE_NO, LOCK_CHOOSE})
+  for (const char* b : {BUTTON_PLAY, BUTTON_BACK_CHOOSE, BUTTON_BACK_PLAY, BUTTON_SETTINGS, BUTTON_ADS,
+                        BUTTON_DELETE, BUTTON_DELETE_YES, BUTTON_DELETE_NO, LOCK_CHOOSE})
     needs.push_back({VButton::NAME_KIND, b});
   for (const char* c : {CLIP_CHOOSE, CLIP_BACK, CLIP_BUY}) needs.push_back({VSound::NAME_KIND, c});
   return needs;
@@ -63,8 +63,9 @@ void Sound(const char* clip) {
 }  // namespace
 
 tr::ui::CanvasGroup* Game::Screen(int i) const {
-  return i >= 0 && i < static_cast<int>(screenCanvasGroup.size()) ? screenCanvasGroup[static_cast<size_t>(i)].Get()
-                                                                     : nullptr;
+  return i >= 0 && i < static_cast<int>(screenCanvasGroup.size())
+             ? screenCanvasGroup[static_cast<size_t>(i)].Get()
+             : nullptr;
 }
 
 int Game::IndexOf(const tr::ui::CanvasGroup* group) const {
@@ -118,6 +119,12 @@ void Game::OnCreate() {
         }
       })
       .AddTo(dis);
+  if (Setting* s = Setting::Instance())
+    s->COIN
+        .Subscribe([this](int coins) {
+          if (tr::ui::Text* t = coinText.Get()) t->text = std::to_string(coins);
+        })
+        .AddTo(dis);
   VUIAnimator::SetDefault(MenuNames::GROUP_START);
   VUIAnimator::SetState(MenuNames::GROUP_START, 1);
 
@@ -175,7 +182,8 @@ void Game::changeScreen(tr::ui::CanvasGroup* show, tr::ui::CanvasGroup* hide, in
   };
   if (mode == 2) {
     const float d = IndexOf(hide) < IndexOf(show) ? 1.f : -1.f;
-    const float w = mainCanvasRect ? mainCanvasRect->rect().size().x : static_cast<float>(tr::Screen::width());
+    const float w =
+        mainCanvasRect ? mainCanvasRect->rect().size().x : static_cast<float>(tr::Screen::width());
     show->object().transform().SetLocalPosition(glm::vec3(d * w, 0.f, 0.f));
     show->object().SetActive(true);
     tr::tweens::LocalMove(show->object().transform(), glm::vec3(0.f), SLIDE_SECONDS);
@@ -196,10 +204,14 @@ void Game::changeScreen(tr::ui::CanvasGroup* show, tr::ui::CanvasGroup* hide, in
     show->object().SetActive(true);
     finish(false);
   }
-  const char* group = show == Screen(0) ? MenuNames::GROUP_START : show == Screen(1) ? MenuNames::GROUP_CHOOSE : nullptr;
+  const char* group = show == Screen(0)   ? MenuNames::GROUP_START
+                      : show == Screen(1) ? MenuNames::GROUP_CHOOSE
+                                          : nullptr;
   if (group) {
     VUIAnimator::SetDefault(group);
-    tr::rx::Timer(SLIDE_SECONDS).Subscribe([group](std::int64_t) { VUIAnimator::SetState(group, 1); }).AddTo(dis);
+    tr::rx::Timer(SLIDE_SECONDS)
+        .Subscribe([group](std::int64_t) { VUIAnimator::SetState(group, 1); })
+        .AddTo(dis);
   }
 }
 

@@ -10,6 +10,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "shell/BackKey.h"
 
 namespace tenring {
@@ -30,7 +31,7 @@ class Game : public tr::Component, public tr::Tracked<Game> {
   static constexpr float CHEAT_HOLD_SECONDS = 5.f;
   static constexpr float CHOOSE_DELAY = 0.1f;
 
-  static inline tr::Ref<Game> instance;  // the last one created
+  static inline tr::Ref<Game> instance;        // the last one created
   static inline bool isKostilLoading = false;  // the loading view was hidden once this run
 
   tr::Ref<tr::ui::Button> policyButton;  // authored; nothing reads it
@@ -39,6 +40,7 @@ class Game : public tr::Component, public tr::Tracked<Game> {
   std::vector<tr::Ref<tr::ui::CanvasGroup>> screenCanvasGroup;
   tr::Ref<tr::ui::RectTransform> mainCanvasRect;
   tr::Ref<tr::Object> deleteConfirm;  // the "delete progress?" dialog, hidden until asked
+  tr::Ref<tr::ui::Text> coinText;     // the coin balance
 
   void Fields(tr::FieldVisitor& f) override {
     f("policyButton", policyButton);
@@ -47,6 +49,7 @@ class Game : public tr::Component, public tr::Tracked<Game> {
     f("screenCanvasGroup", screenCanvasGroup);
     f("mainCanvasRect", mainCanvasRect);
     f("deleteConfirm", deleteConfirm);
+    f("coinText", coinText);
   }
 
   void OnCreate() override;

@@ -21,9 +21,6 @@ ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 WEAPONS = 8
 # The workbench top's surface is at y = 0; the weapons stand above it on the holder.
 HOLDER = [0.0, 0.85, 0.0]
-# Build indices (assets/scenes/build.json).
-GAME_SCENE = 0
-SHOP_SCENE = 4
 
 WEAPON_NAMES = ["P-9 Compact", "M-11 Classic", "S-17 Striker", "K-5 Compact", "R-32 Machine Pistol",
                 "B-50 Bullpup", "C-4 Carbine", "R-7 Classic"]
@@ -491,15 +488,18 @@ def game_scene():
         comp("DesktopWeaponKeys"),
     ])
     holders = [
-        obj("Setting", components=[comp("Setting", {"db": "data/data_base.json", "gb": "data/game_base.json"})]),
+        # The loading scene brings the kept holder; this copy serves a game scene started on its own.
+        obj("Setting", components=[comp("UniquePersistentObject"),
+                                   comp("Setting", {"db": "data/data_base.json", "gb": "data/game_base.json"})]),
         obj("Touch pad weapon", id="touchPadWeapon", components=[comp("TouchPadWeapon")]),
         # The first-person hands come with fire mode; the bench holds no hands yet.
         obj("Hands", components=[comp("HandsManager")]),
         # The range locations are not in the build yet: a range chosen stays on the shop scenery.
-        obj("Scenes", components=[comp("GameScenesController", {"shopSceneIndex": SHOP_SCENE,
-                                                                "locationScenesIndices": []})]),
-        # No menu scene yet: going back leaves the game.
-        obj("Loading unit", components=[comp("MainLoadingUnit", {"sceneIndexMain": -1})]),
+        obj("Scenes", components=[comp("GameScenesController", {"shopScene": "shop",
+                                                                "locationScenes": []})]),
+        # The loading scene's unit is kept; this copy serves a game scene started on its own.
+        obj("Loading unit", components=[comp("UniquePersistentObject"),
+                                        comp("MainLoadingUnit", {"sceneMain": "menu", "sceneGame": "game"})]),
     ]
     # The game mode comes last: its enabling shows panels and looks up widgets, which must be
     # enabled by then.
