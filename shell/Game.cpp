@@ -184,11 +184,13 @@ void Game::changeScreen(tr::ui::CanvasGroup* show, tr::ui::CanvasGroup* hide, in
     const float d = IndexOf(hide) < IndexOf(show) ? 1.f : -1.f;
     const float w =
         mainCanvasRect ? mainCanvasRect->rect().size().x : static_cast<float>(tr::Screen::width());
+    show->object().SetActive(true);  // first: enabling a rect lays it out at its anchored place
     show->object().transform().SetLocalPosition(glm::vec3(d * w, 0.f, 0.f));
-    show->object().SetActive(true);
     tr::tweens::LocalMove(show->object().transform(), glm::vec3(0.f), SLIDE_SECONDS);
-    tr::tweens::LocalMove(hide->object().transform(), glm::vec3(-d * w, 0.f, 0.f), SLIDE_SECONDS);
-    tr::rx::Timer(SLIDE_SECONDS).Subscribe([finish](std::int64_t) { finish(true); }).AddTo(dis);
+    // The end of the move itself puts the hidden screen back: a timer of the same length could
+    // run before the move's last step, which would leave it off to the side.
+    tr::tweens::LocalMove(hide->object().transform(), glm::vec3(-d * w, 0.f, 0.f), SLIDE_SECONDS)
+        .OnComplete([finish] { finish(true); });
   } else if (mode == 1) {
     show->alpha = 0.f;
     show->object().SetActive(true);

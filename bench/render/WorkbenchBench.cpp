@@ -4,6 +4,7 @@
 // without one.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
+#include <algorithm>
 
 #include <cstdlib>
 #include <memory>
@@ -49,7 +50,9 @@ void BM_WorkbenchFrame(benchmark::State& state) {
     tr::Assets::AddGeneratedRoot(TENRING_GENERATED_ASSETS);
     if (auto list = tr::Assets::ReadBuildList()) engine.SetBuildList(*list.value);
     engine.SetSceneBuilder(tr::Templates::BuildScene);
-    auto op = engine.LoadScene(0);
+    const auto& scenes = engine.BuildList();
+    auto op = engine.LoadScene(
+        static_cast<int>(std::find(scenes.begin(), scenes.end(), "scenes/game.json") - scenes.begin()));
     engine.StepFrames(3);
     if (!op->error().empty()) {
       state.SkipWithError(op->error().c_str());

@@ -51,7 +51,9 @@ struct Workbench {
     if (auto list = tr::Assets::ReadBuildList()) engine->SetBuildList(*list.value);
     engine->SetSceneBuilder(tr::Templates::BuildScene);
     tenring::GameBase::Shared()->choose = weapon;
-    auto op = engine->LoadScene(0);
+    const auto& scenes = engine->BuildList();
+    auto op = engine->LoadScene(
+        static_cast<int>(std::find(scenes.begin(), scenes.end(), "scenes/game.json") - scenes.begin()));
     error = op->error();
     if (withShop) {
       const auto& list = engine->BuildList();

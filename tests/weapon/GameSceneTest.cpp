@@ -22,7 +22,7 @@
 namespace tenring::test {
 namespace {
 
-constexpr int SHOP_SCENE = 4;
+constexpr const char* SHOP_SCENE = "shop";
 
 // The game scene over the shop's scenery, every item unlocked, weapon `weapon` chosen.
 class GameScene : public ::testing::Test {
@@ -42,10 +42,10 @@ class GameScene : public ::testing::Test {
       before(record);
       PrefsSerializer::Save(Setting::PREFS_KEY, record);
     }
-    ASSERT_NE(h().LoadScene(0), nullptr);
-    h().engine().LoadScene(SHOP_SCENE, tr::LoadSceneMode::Additive);
+    ASSERT_NE(h().LoadScene("game"), nullptr);
+    h().engine().LoadScene(h().BuildIndex(SHOP_SCENE), tr::LoadSceneMode::Additive);
     h().Step();
-    h().engine().SetActiveScene(h().engine().GetSceneByBuildIndex(SHOP_SCENE));
+    h().engine().SetActiveScene(h().engine().GetSceneByBuildIndex(h().BuildIndex(SHOP_SCENE)));
     game = GameMode::Instance();
     ASSERT_NE(game, nullptr);
     Setting::Instance()->OnLockAllItem();
@@ -316,7 +316,8 @@ TEST_F(GameScene, ARangeIsEnteredBehindABlinkThatIgnoresTheBackKey) {
   EXPECT_TRUE(game->modeCanvasGroup[1]->blocksRaycasts);
   EXPECT_FALSE(game->blinkerImage->object().activeSelf());
   EXPECT_EQ(h().log().Count("no location scene for range 0"), 1) << "no location yet: one line";
-  EXPECT_EQ(h().engine().GetActiveScene()->buildIndex(), SHOP_SCENE) << "the shop scenery stays";
+  EXPECT_EQ(h().engine().GetActiveScene()->buildIndex(), h().BuildIndex(SHOP_SCENE))
+      << "the shop scenery stays";
   EXPECT_FALSE(markRef) << "the shot marks are gone";
 
   // A weapon chosen in fire mode shows its own cartridges and keeps the aim.
