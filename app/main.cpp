@@ -14,6 +14,7 @@
 #include "ads/AdsNames.h"
 #include "ads/MobileAds.h"
 #include "app/AssetLookup.h"
+#include "app/Demo.h"
 #include "app/GameRegistry.h"
 #include "app/Options.h"
 #include "app/SaveTool.h"
@@ -36,6 +37,7 @@
 #include "platform/render/Window.h"
 #include "platform/res/Assets.h"
 #include "platform/res/Templates.h"
+#include "platform/store/PrefsStore.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
 #include "progress/GameBase.h"
@@ -121,7 +123,9 @@ int main(int argc, char** argv) {
   if (!opt.importSave.empty()) return tenring::SaveTool::ImportCommand(opt.importSave, opt.dataDir);
 
   const glm::ivec2 size = opt.size.value_or(glm::ivec2(1280, 720));
-  const bool shooting = !opt.screenshot.empty();
+  // The tour draws offscreen at a fixed frame time, as a screenshot does.
+  const bool touring = !opt.demo.empty();
+  const bool shooting = !opt.screenshot.empty() || touring;
   // A screenshot draws offscreen at a fixed frame time; --headless alone draws nothing.
   const bool windowed = !opt.headless && !shooting;
 
@@ -142,6 +146,12 @@ int main(int argc, char** argv) {
   if (!buildList) return Fail(buildList.error);
   if (buildList.value->empty()) return Fail("scenes/build.json lists no scenes");
   std::string sceneError;
+  if (touring) {
+    std::string demoError;
+    if (!tenring::Demo::Prepare(opt.demo, demoError)) return Fail(demoError);
+    if (opt.dataDir.empty()) opt.dataDir = (std::filesystem::path(opt.demo) / "data").string();
+    opt.scene.clear();  // the tour starts where the player does
+  }
   const auto firstScene = tenring::SceneIndex(opt.scene, *buildList.value, sceneError);
   if (!firstScene) return Fail(sceneError);
 
@@ -204,6 +214,8 @@ int main(int argc, char** argv) {
   // The four settings load (and write themselves back) before anything plays.
   tenring::VPreferences::soundEnabled();
   if (opt.weapon) tenring::GameBase::Shared()->choose = *opt.weapon;
+  // The tour's player has accepted the policy: consent goes straight on to the loading scene.
+  if (touring) tr::PrefsStore::Main().SetInt(tenring::PolicyManager::PREFS_KEY, 1);
   engine.SetBuildList(*buildList.value);
   engine.SetSceneBuilder(tr::Templates::BuildScene);
 
@@ -231,6 +243,16 @@ int main(int argc, char** argv) {
     });
   }
 
+  if (touring) {
+    tenring::Demo demo(
+        opt.demo, input, [&engine] { engine.Step(); },
+        [gl](const std::filesystem::path& file, std::string& error) {
+          return tr::Image::SavePng(file.string(), gl->ReadPixels(), error);
+        });
+    const int status = demo.Run();
+    engine.Quit();
+    return status;
+  }
   if (windowed) {
     // Until the window closes (Engine::Quit) or --frames are done; a minimised window sleeps
     // instead of drawing.
@@ -262,7 +284,7 @@ int main(int argc, char** argv) {
   }
   engine.Quit();
 
-  if (shooting) {
+  if (!opt.screenshot.empty()) {
     std::string error;
     if (!tr::Image::SavePng(opt.screenshot, gl->ReadPixels(), error)) return Fail(error);
   }

@@ -62,8 +62,8 @@ class LoadingUnit : public ::testing::Test {
              {"scenes/menu.json", Content("Menu")},
              {"scenes/game.json", Content("Game")}};
     // The unit names its scenes: this order differs from the shipped one on purpose.
-    H().engine().SetBuildList(
-        {"scenes/menu.json", "scenes/range_a.json", "scenes/loading.json", "scenes/game.json", "scenes/range_b.json"});
+    H().engine().SetBuildList({"scenes/menu.json", "scenes/range_a.json", "scenes/loading.json",
+                               "scenes/game.json", "scenes/range_b.json"});
     H().engine().SetSceneBuilder([this](tr::Scene&, const std::string& path) {
       return tr::Templates::BuildSceneFromJson(nlohmann::json::parse(files.at(path)), path);
     });
@@ -104,9 +104,9 @@ TEST_F(LoadingUnit, TheFirstStartLoadsTheScenesInTurnThenTheMenuAndTakesAtLeastT
     float timeLoading;
     std::vector<std::string> additive;
   };
-  for (const Case& c : {Case{"shorter than the loads", 0.f, {"range_a", "range_b"}},
-                        Case{"longer than the loads", 1.5f, {"range_a", "range_b"}},
-                        Case{"no additive scenes", 0.5f, {}}}) {
+  for (const Case& c :
+       {Case{"shorter than the loads", 0.f, {"range_a", "range_b"}},
+        Case{"longer than the loads", 1.5f, {"range_a", "range_b"}}, Case{"no additive scenes", 0.5f, {}}}) {
     SCOPED_TRACE(c.what);
     Boot(c.timeLoading, c.additive);
     EXPECT_TRUE(unit->loadingView->activeSelf());

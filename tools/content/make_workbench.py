@@ -494,9 +494,10 @@ def game_scene():
         obj("Touch pad weapon", id="touchPadWeapon", components=[comp("TouchPadWeapon")]),
         # The first-person hands come with fire mode; the bench holds no hands yet.
         obj("Hands", components=[comp("HandsManager")]),
-        # The range locations are not in the build yet: a range chosen stays on the shop scenery.
+        # Scenes by build list name; the loading scene (or the start-up of a game scene on its own) loads them.
         obj("Scenes", components=[comp("GameScenesController", {"shopScene": "shop",
-                                                                "locationScenes": []})]),
+                                                                "locationScenes": ["range_0", "range_1",
+                                                                                   "range_2"]})]),
         # The loading scene's unit is kept; this copy serves a game scene started on its own.
         obj("Loading unit", components=[comp("UniquePersistentObject"),
                                         comp("MainLoadingUnit", {"sceneMain": "menu", "sceneGame": "game"})]),
