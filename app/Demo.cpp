@@ -52,7 +52,8 @@ bool Demo::Click(const char* step, const char* name, int id) {
   VButton* b = VButton::GetButton(name, id);
   auto* rt = b && b->object().activeInHierarchy() ? b->GetComponent<tr::ui::RectTransform>() : nullptr;
   if (!rt) {
-    failure = std::string("step '") + step + "': no button '" + name + "' (id " + std::to_string(id) + ") to click";
+    failure =
+        std::string("step '") + step + "': no button '" + name + "' (id " + std::to_string(id) + ") to click";
     return false;
   }
   const glm::vec2 at = rt->LocalPointToScreenPoint(rt->rect().center());
@@ -129,7 +130,8 @@ int Demo::Run() {
     DEMO(shotAfter((r + "_shot").c_str(), W::BUTTON_SHOT, 0, 0.4));
     if (range == 0) {
       DEMO(shotAfter("range_0_target_setting", TargetModes::PANEL, 0, 0.6));
-      static const char* const modes[] = {"range_0_targets_static", "range_0_targets_moving", "range_0_targets_random"};
+      static const char* const modes[] = {"range_0_targets_static", "range_0_targets_moving",
+                                          "range_0_targets_random"};
       for (int mode = 0; mode < 3; ++mode) DEMO(shotAfter(modes[mode], TargetModes::BUTTON_MODE, mode, 1.0));
       DEMO(click("range_0_target_setting", TargetModes::BUTTON_BACK, 0, 0.6));
     }

@@ -16,7 +16,7 @@ namespace tenring {
 // one line naming the step.
 class Demo {
  public:
-  using Step = std::function<void()>;     // one frame of the engine
+  using Step = std::function<void()>;  // one frame of the engine
   using Shoot = std::function<bool(const std::filesystem::path&, std::string& error)>;
 
   Demo(std::filesystem::path dir, tr::Input& input, Step step, Shoot shoot)

@@ -43,6 +43,7 @@
 #include "progress/GameBase.h"
 #include "progress/VButton.h"
 #include "progress/VPreferences.h"
+#include "shell/MainLoadingUnit.h"
 #include "shell/PolicyManager.h"
 
 namespace {
@@ -271,6 +272,7 @@ int main(int argc, char** argv) {
       if (devices->minimized()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
       cap.Wait();
     }
+    if (!tenring::MainLoadingUnit::startError().empty()) return Fail(tenring::MainLoadingUnit::startError());
   } else {
     const int frames = opt.frames >= 0 ? opt.frames : shooting ? 30 : 600;
     // Clicks start once the first scene has settled, then come every half second.
@@ -283,6 +285,7 @@ int main(int argc, char** argv) {
     }
   }
   engine.Quit();
+  if (!tenring::MainLoadingUnit::startError().empty()) return Fail(tenring::MainLoadingUnit::startError());
 
   if (!opt.screenshot.empty()) {
     std::string error;

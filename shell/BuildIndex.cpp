@@ -3,7 +3,6 @@
 #include <filesystem>
 
 #include "platform/core/Engine.h"
-#include "platform/core/Log.h"
 
 namespace tenring {
 
@@ -14,17 +13,18 @@ int BuildIndexOf(const std::string& name) {
   return -1;
 }
 
-void ResolveBuildIndex(const char* owner, const std::string& name, int& index) {
+void ResolveBuildIndex(const char* owner, const std::string& name, int& index, std::string& error) {
   if (name.empty()) return;
   index = BuildIndexOf(name);
-  if (index < 0) tr::LogError(std::string(owner) + ": the build list has no scene \"" + name + "\"");
+  if (index < 0 && error.empty())
+    error = std::string(owner) + ": the build list has no scene \"" + name + "\"";
 }
 
-void ResolveBuildIndices(const char* owner, const std::vector<std::string>& names,
-                         std::vector<int>& indices) {
+void ResolveBuildIndices(const char* owner, const std::vector<std::string>& names, std::vector<int>& indices,
+                         std::string& error) {
   if (names.empty()) return;
   indices.assign(names.size(), -1);
-  for (size_t i = 0; i < names.size(); ++i) ResolveBuildIndex(owner, names[i], indices[i]);
+  for (size_t i = 0; i < names.size(); ++i) ResolveBuildIndex(owner, names[i], indices[i], error);
 }
 
 bool InBuildList(int index) {

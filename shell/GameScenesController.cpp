@@ -16,8 +16,10 @@ GameScenesController* GameScenesController::Instance() {
 }
 
 void GameScenesController::OnCreate() {
-  ResolveBuildIndex("GameScenesController", shopScene, shopSceneIndex);
-  ResolveBuildIndices("GameScenesController", locationScenes, locationScenesIndices);
+  std::string error;
+  ResolveBuildIndex("GameScenesController", shopScene, shopSceneIndex, error);
+  ResolveBuildIndices("GameScenesController", locationScenes, locationScenesIndices, error);
+  if (!error.empty()) tr::LogError(error);
 }
 
 void GameScenesController::ActivateLocation(int idRange) {

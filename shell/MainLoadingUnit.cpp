@@ -18,10 +18,10 @@ MainLoadingUnit* MainLoadingUnit::Instance() {
 }
 
 void MainLoadingUnit::OnCreate() {
-  ResolveBuildIndex("MainLoadingUnit", sceneLoading, sceneIndexLoading);
-  ResolveBuildIndex("MainLoadingUnit", sceneMain, sceneIndexMain);
-  ResolveBuildIndex("MainLoadingUnit", sceneGame, sceneIndexGame);
-  ResolveBuildIndices("MainLoadingUnit", scenesAdditive, sceneIndicesAdditive);
+  ResolveBuildIndex("MainLoadingUnit", sceneLoading, sceneIndexLoading, nameError);
+  ResolveBuildIndex("MainLoadingUnit", sceneMain, sceneIndexMain, nameError);
+  ResolveBuildIndex("MainLoadingUnit", sceneGame, sceneIndexGame, nameError);
+  ResolveBuildIndices("MainLoadingUnit", scenesAdditive, sceneIndicesAdditive, nameError);
   // Whichever unit runs a switch, presses wait for it.
   BackKey::SetSwitchRunning([] {
     for (MainLoadingUnit* unit : Loaded())
@@ -31,6 +31,7 @@ void MainLoadingUnit::OnCreate() {
 }
 
 std::string MainLoadingUnit::IndexError() const {
+  if (!nameError.empty()) return nameError;
   auto check = [](const char* what, int index) -> std::string {
     if (InBuildList(index)) return {};
     return std::string("MainLoadingUnit: the ") + what + " (build index " + std::to_string(index) +
@@ -48,9 +49,11 @@ void MainLoadingUnit::OnStart() {
   timerTemp = 0.f;
   // A unit outside a loading scene (the game scene started on its own) only switches.
   if (sceneIndexLoading < 0 && sceneLoading.empty()) return;
+  startFailure.clear();
   if (const std::string error = IndexError(); !error.empty()) {
     // Never a half-loaded game: nothing loads and the run ends.
-    tr::LogError(error);
+    tr::LogDetail(error);  // the app ends with it as its one line (startError)
+    startFailure = error;
     indicesBad = true;
     tr::Engine::Get().Quit();
     return;

@@ -76,6 +76,9 @@ class MainLoadingUnit : public tr::Component, public tr::Tracked<MainLoadingUnit
 
   // True from the first start until the menu is active, and during every switch.
   bool switching() const { return running; }
+  // Why a first start was refused (its names or indices are not in the build list), or empty; the
+  // app ends with it as its one line and status 2.
+  static const std::string& startError() { return startFailure; }
   // Why the first start cannot run (one line: a loading, menu or additive index outside the
   // build list), or empty.
   std::string IndexError() const;
@@ -86,6 +89,8 @@ class MainLoadingUnit : public tr::Component, public tr::Tracked<MainLoadingUnit
   bool Begin(const char* what);
   void SetBar(float fill);
 
+  std::string nameError;  // the first name the build list lacks
+  static inline std::string startFailure;
   bool running = false;
   bool indicesBad = false;
   tr::Tween barTween;

@@ -168,8 +168,8 @@ TEST_F(LoadingUnit, SwitchesSwapMenuAndGameAndOverlappingOnesAreIgnored) {
 
 TEST_F(LoadingUnit, AScenesNameMissingFromTheBuildListStopsTheStartWithOneLine) {
   Boot(0.f, {"range_a", "range_z"});
-  EXPECT_EQ(H().log().Count("the build list has no scene \"range_z\""), 1);
   H().Step(5);
+  EXPECT_EQ(MainLoadingUnit::startError(), "MainLoadingUnit: the build list has no scene \"range_z\"");
   EXPECT_TRUE(H().engine().QuitRequested());
   EXPECT_FALSE(Loaded("range_a")) << "never a half-loaded game";
   EXPECT_FALSE(Loaded("menu"));
