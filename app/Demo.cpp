@@ -122,8 +122,11 @@ int Demo::Run() {
   DEMO(click("game_parts", W::BUTTON_HIDE_EDIT, 0, 0.6));
   DEMO(shotAfter("game_camouflage", W::BUTTON_SHOW_CAMO, 0, 0.6));
   DEMO(click("game_camouflage", W::BUTTON_HIDE_CAMO, 0, 0.6));
+  DEMO(shotAfter("game_controls", W::BUTTON_HIDE_MAIN, 0,
+                 0.6));  // the shop panel closed: the bench's controls
   for (int range = 0; range < 3; ++range) {
     const std::string r = "range_" + std::to_string(range);
+    if (range > 0) DEMO(click((r + "_select").c_str(), W::BUTTON_HIDE_MAIN, 0, 0.6));  // back on the bench
     DEMO(shotAfter((r + "_select").c_str(), W::BUTTON_MODE_FIRE, 0, 0.6));
     DEMO(click(r.c_str(), W::LOCK_RANGE, range, 2.0));
     DEMO(Shot(r.c_str()));

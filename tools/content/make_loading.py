@@ -8,13 +8,12 @@ unloads this scene; its object, and the view under it, are kept across loads.
 Run from the repository root: python3 tools/content/make_loading.py [--out DIR] (default assets/)
 """
 import argparse
-import json
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from scene_parts import obj, comp  # noqa: E402
-from menu_parts import BG, ACCENT, TEXT, ERROR_PANEL, canvas, image, stretch, text, ui  # noqa: E402
+from menu_parts import write_scene, BG, ACCENT, TEXT, ERROR_PANEL, canvas, image, stretch, text, ui  # noqa: E402
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 # Scenes by build list name: inserting a scene in the build list changes nothing here.
@@ -51,12 +50,7 @@ def loading_scene():
 def main():
     ap = argparse.ArgumentParser(description="Writes the loading scene.")
     ap.add_argument("--out", default=os.path.join(ROOT, "assets"), help="the asset folder to write into")
-    root = ap.parse_args().out
-    os.makedirs(os.path.join(root, "scenes"), exist_ok=True)
-    with open(os.path.join(root, "scenes", "loading.json"), "w", encoding="utf-8") as f:
-        json.dump(loading_scene(), f, indent=1, ensure_ascii=False)
-        f.write("\n")
-
+    write_scene(ap.parse_args().out, "loading", loading_scene())
 
 if __name__ == "__main__":
     main()

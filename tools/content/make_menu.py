@@ -7,13 +7,12 @@ pictures of their models, with names, locks and prices) and the settings screen 
 Run from the repository root: python3 tools/content/make_menu.py [--out DIR] (default assets/)
 """
 import argparse
-import json
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from scene_parts import obj, comp  # noqa: E402
-from menu_parts import (BG, PANEL, ACCENT, TEXT, ERROR_PANEL, button, canvas, image, label, stretch, text,  # noqa: E402
+from menu_parts import (write_scene, BG, PANEL, ACCENT, TEXT, ERROR_PANEL, button, canvas, image, label, stretch, text,  # noqa: E402
                         ui)
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
@@ -114,12 +113,7 @@ def menu_scene():
 def main():
     ap = argparse.ArgumentParser(description="Writes the menu scene.")
     ap.add_argument("--out", default=os.path.join(ROOT, "assets"), help="the asset folder to write into")
-    root = ap.parse_args().out
-    os.makedirs(os.path.join(root, "scenes"), exist_ok=True)
-    with open(os.path.join(root, "scenes", "menu.json"), "w", encoding="utf-8") as f:
-        json.dump(menu_scene(), f, indent=1, ensure_ascii=False)
-        f.write("\n")
-
+    write_scene(ap.parse_args().out, "menu", menu_scene())
 
 if __name__ == "__main__":
     main()

@@ -1,4 +1,7 @@
 """UI pieces shared by the loading and menu scene generators."""
+import json
+import os
+
 from scene_parts import obj, comp
 
 BG = "#151A21"
@@ -47,3 +50,11 @@ def canvas(name, order, children, **extra):
 
 
 ERROR_PANEL = {"name": "ErrorPanel", "template": "templates/error_panel.json"}
+
+
+def write_scene(root, name, scene):
+    """Writes scenes/NAME.json under the asset folder root."""
+    os.makedirs(os.path.join(root, "scenes"), exist_ok=True)
+    with open(os.path.join(root, "scenes", name + ".json"), "w", encoding="utf-8") as f:
+        json.dump(scene, f, indent=1, ensure_ascii=False)
+        f.write("\n")
