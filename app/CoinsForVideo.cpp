@@ -1,5 +1,6 @@
 #include "app/CoinsForVideo.h"
 
+#include "localisation/DLocalizationManager.h"
 #include "platform/core/Fields.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
@@ -20,7 +21,9 @@ void CoinsForVideo::OnEnable() {
   if (Setting* s = Setting::Instance())
     s->COIN
         .Subscribe([this](int coins) {
-          if (tr::ui::Text* t = coinText.Get()) t->text = "Coins: <b>" + std::to_string(coins) + "</b>";
+          if (tr::ui::Text* t = coinText.Get())
+            t->text = DLocalizationManager::Instance()->GetLocalText(COINS_KEY) + ": <b>" +
+                      std::to_string(coins) + "</b>";
         })
         .AddTo(dis);
 }

@@ -16,6 +16,9 @@ namespace tenring {
 // counted.
 class CoinsForVideo : public tr::Component {
  public:
+  // The balance's caption, in the player's language.
+  static constexpr const char* COINS_KEY = "label_coins";
+
   tr::Ref<tr::ui::Button> button;  // default: the one on this object
   tr::Ref<tr::ui::Text> coinText;  // optional
 

@@ -256,6 +256,22 @@ void DesktopPublisher::SetText(Card card, const char* child, const std::string& 
     if (auto* label = t->object().GetComponent<ui::Text>()) label->text = text;
 }
 
+void DesktopPublisher::SetCountdown(Card card, const char* fallback, int seconds) {
+  Object* o = Open(card);
+  Transform* t = o ? o->transform().FindDeep(CARD_COUNTDOWN) : nullptr;
+  auto* label = t ? t->object().GetComponent<ui::Text>() : nullptr;
+  if (!label) return;
+  // A text that still holds the mark is a pattern: the template's, or a translation written over
+  // it since the last count.
+  std::string& pattern = countdownPattern[Index(card)];
+  if (label->text.find(SECONDS_MARK) != std::string::npos) pattern = label->text;
+  if (pattern.empty()) pattern = fallback;
+  std::string text = pattern;
+  if (const size_t at = text.find(SECONDS_MARK); at != std::string::npos)
+    text.replace(at, std::char_traits<char>::length(SECONDS_MARK), std::to_string(seconds));
+  label->text = text;
+}
+
 void DesktopPublisher::DispatchInput() {
   const double dt = Time::unscaledDeltaTime();
   for (size_t i = 0; i < cards.size(); ++i)
@@ -271,8 +287,7 @@ void DesktopPublisher::DispatchInput() {
         Answer("Reward");
         Close(Card::Reward);
       } else {
-        SetText(Card::Reward, CARD_COUNTDOWN,
-                "Reward in " + std::to_string(static_cast<int>(std::ceil(left))) + " s");
+        SetCountdown(Card::Reward, "Reward in {0} s", static_cast<int>(std::ceil(left)));
       }
     }
   }
@@ -280,9 +295,10 @@ void DesktopPublisher::DispatchInput() {
     const double left = cfg.interstitialCloseAfter - shownFor[Index(Card::Interstitial)];
     if (Transform* close = o->transform().Find(CARD_CLOSE))
       if (auto* button = close->object().GetComponent<ui::Button>()) button->SetInteractable(left <= 0);
-    SetText(
-        Card::Interstitial, CARD_COUNTDOWN,
-        left > 0 ? "You can close this in " + std::to_string(static_cast<int>(std::ceil(left))) + " s" : "");
+    if (left > 0)
+      SetCountdown(Card::Interstitial, "You can close this in {0} s", static_cast<int>(std::ceil(left)));
+    else
+      SetText(Card::Interstitial, CARD_COUNTDOWN, "");
   }
   if (CardObject(Card::Splash) && shownFor[Index(Card::Splash)] >= cfg.splashSeconds) Close(Card::Splash);
 }

@@ -54,6 +54,9 @@ class DesktopPublisher : public AndroidBridge, public EngineSystem {
   static constexpr const char* CARD_CLOSE = "Close";
   static constexpr const char* CARD_COUNTDOWN = "Countdown";
   static constexpr const char* CARD_BODY = "Body";
+  // A countdown label's text is its pattern until the first count is written: SECONDS_MARK stands
+  // for the seconds left, so the card's template (and a translation put into it) words it.
+  static constexpr const char* SECONDS_MARK = "{0}";
   // Canvases of the cards draw above every canvas of the game.
   static constexpr int CARD_SORTING_ORDER = 30000;
 
@@ -90,12 +93,14 @@ class DesktopPublisher : public AndroidBridge, public EngineSystem {
   void ShowReward();
   void Answer(const std::string& text);
   void SetText(Card card, const char* child, const std::string& text);
+  void SetCountdown(Card card, const char* fallback, int seconds);
 
   PublisherConfig cfg;
   std::shared_ptr<Activity> activity;
   std::array<Ref<Object>, static_cast<size_t>(Card::COUNT)> cards;
   std::array<Event<>::ScopedConnection, static_cast<size_t>(Card::COUNT)> closeClicks;  // end with us
   std::array<double, static_cast<size_t>(Card::COUNT)> shownFor{};                      // real seconds open
+  std::array<std::string, static_cast<size_t>(Card::COUNT)> countdownPattern;           // last pattern seen
   bool rewardPending = false;  // a rewarded view waits for its answer
   std::vector<std::string> callLog;
 };

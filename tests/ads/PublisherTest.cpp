@@ -48,6 +48,21 @@ class Publisher : public ::testing::Test {
   Answers* answers = nullptr;
 };
 
+// The countdown's wording is the card's: a translation written over the label's pattern after
+// the count started is kept for every later count.
+TEST_F(Publisher, ACountdownKeepsThePatternItsLabelWasLastGiven) {
+  Activity()->Call("ADShowReward", "Reward");
+  h.Step();
+  tr::Transform* t =
+      publisher.CardObject(Card::Reward)->transform().FindDeep(DesktopPublisher::CARD_COUNTDOWN);
+  ASSERT_NE(t, nullptr);
+  t->object().GetComponent<tr::ui::Text>()->text = "Награда через {0} с";
+  h.StepSeconds(1);
+  EXPECT_EQ(Text(Card::Reward, DesktopPublisher::CARD_COUNTDOWN), "Награда через 4 с");
+  h.StepSeconds(1);
+  EXPECT_EQ(Text(Card::Reward, DesktopPublisher::CARD_COUNTDOWN), "Награда через 3 с");
+}
+
 TEST_F(Publisher, EveryRewardedViewGetsExactlyOneAnswerOnALaterFrame) {
   auto activity = Activity();
   activity->Call("ADShowReward", "Reward");

@@ -2,7 +2,8 @@
 """Checks the localisation table against the content and the code that reads it.
 
 Fails, one line per fault, when the table does not parse, holds a key twice, an entry lacks a
-non-empty EN, RU or CN text, or when a DLocalizeMe code of any scene or template, or a key the
+non-empty EN, RU or CN text, a text holds an XML escape (the game keeps escapes as written, so the
+player would read "&apos;"), or when a DLocalizeMe code of any scene or template, or a key the
 game's code builds (quest descriptions, weapon and camouflage names), is not in the table.
   tools/content/check_localisation.py [--assets DIR]
 """
@@ -10,15 +11,18 @@ import argparse
 import glob
 import json
 import os
+import re
 import sys
 import xml.etree.ElementTree as ET
 
 LANGUAGES = ("EN", "RU", "CN")
+ESCAPE = re.compile(r"&(#[0-9]+|#x[0-9a-fA-F]+|[A-Za-z]+);")
 TABLE = "localisation/Localization.xml"
-# Keys the code looks up by name (quests/QuestDescriptionProvider.cpp, the consent screen).
+# Keys the code looks up by name (quests/QuestDescriptionProvider.cpp, the consent screen, the
+# settings' coin line).
 CODE_KEYS = (["quest_bullseye", "quest_bullseye_cans", "quest_reload", "quest_video", "quest_money",
               "quest_shoot", "quest_shoot_from", "quest_buyskin", "agree", "button_ok", "no_connection",
-              "try_again"]
+              "try_again", "label_coins"]
              + [w + s for w in ("times", "coins") for s in ("_1", "_234", "_regular")]
              + ["weapon_%d" % i for i in range(8)] + ["camo_%d" % i for i in range(7)])
 
@@ -46,6 +50,10 @@ def main():
     except (OSError, ET.ParseError) as e:
         print("%s: %s" % (table_path, e), file=sys.stderr)
         return 1
+    with open(table_path, encoding="utf-8") as f:
+        for number, line in enumerate(f, 1):
+            for escape in ESCAPE.finditer(line):
+                faults.append("%s:%d: the escape '%s' would show as written" % (TABLE, number, escape.group(0)))
     keys = set()
     for entry in root:
         if not isinstance(entry.tag, str):

@@ -12,6 +12,8 @@ import argparse
 import json
 import os
 
+from scene_parts import is_text_key, localised_fields, localize_me
+
 WHITE = "textures/white.json"
 REFERENCE = [1920, 1080]
 BANNER_HEIGHT = 100  # mobileads::BANNER_HEIGHT: the strip the game's canvases keep clear
@@ -20,7 +22,6 @@ WINDOW = [0.12, 0.13, 0.16, 0.97]
 CARD = [0.09, 0.11, 0.19, 1.0]
 YES = [0.2, 0.55, 0.3, 1.0]
 NO = [0.35, 0.37, 0.42, 1.0]
-STAND_IN = "Desktop stand-in: no advert is downloaded and nothing leaves this computer."
 
 
 def obj(name, components=None, children=None, **extra):
@@ -61,18 +62,29 @@ def image(color, **extra):
 
 
 def text(value, size, color="#FFFFFF", align="MiddleCenter", **extra):
+    """A text widget; a value that is a key of the text table shrinks to fit (see label)."""
     f = {"text": value, "fontSize": size, "color": color, "alignment": align, "raycastTarget": False}
+    if is_text_key(value):
+        f.update(localised_fields(value, size))
     f.update(extra)
     return comp("Text", f)
 
 
 def label(name, value, size, rt, color="#FFFFFF", align="MiddleCenter", **extra):
-    return obj(name, [rt, text(value, size, color, align)], **extra)
+    """A text object; a value that is a key of the text table is shown in the player's language."""
+    comps = [rt, text(value, size, color, align, **extra.pop("fields", {}))]
+    if is_text_key(value):
+        comps.append(localize_me(value))
+    return obj(name, comps, **extra)
 
 
-def button(name, rt, color, caption, caption_size=44, **extra):
+def bold(name, value, size, rt, color="#FFFFFF", align="MiddleCenter", **extra):
+    return label(name, value, size, rt, color, align, fields={"fontStyle": "Bold"}, **extra)
+
+
+def button(name, rt, color, caption, caption_size=44, caption_color="#FFFFFF", **extra):
     return obj(name, [rt, image(color), comp("Button")],
-               [label("Label", caption, caption_size, stretch())], **extra)
+               [label("Label", caption, caption_size, stretch(), caption_color)], **extra)
 
 
 def canvas(order):
@@ -94,11 +106,11 @@ def write(root, name, tree):
 def popup():
     # Opened by VAdsPopup::Init: the question, yes and no. Inactive until an offer comes.
     window = obj("Window", [centred([0, 20], [1160, 600]), image(WINDOW)], [
-        label("Title", "<b>Coins</b>", 52, rect([0, 1], [1, 1], [0.5, 1], [0, -30], [-80, 70])),
+        bold("Title", "label_coins", 52, rect([0, 1], [1, 1], [0.5, 1], [0, -30], [-80, 70])),
         obj("Message", [rect([0, 0], [1, 1], [0.5, 0.5], [0, 40], [-120, -300]),
                         text("", 46, "#F4F1E8", lineSpacing=1.15)], id="message"),
-        button("Button_Yes", centred([-220, -200], [360, 120]), YES, "Yes", id="yes"),
-        button("Button_No", centred([220, -200], [360, 120]), NO, "No", id="no"),
+        button("Button_Yes", centred([-220, -200], [360, 120]), YES, "button_yes", id="yes"),
+        button("Button_No", centred([220, -200], [360, 120]), NO, "button_no", id="no"),
     ])
     return obj("AdsPopup", canvas(24500) + [comp("VAdsPopup", {
         "isScene": True, "messageText": {"ref": "message"}, "buttonYes": {"ref": "yes"},
@@ -106,21 +118,22 @@ def popup():
 
 
 def dialog(name, question):
-    # The text and the buttons are the dialog's own children, where the facade looks for them.
+    # The text and the buttons are the dialog's own children, where the facade looks for them. The
+    # reward dialog's question is the caller's (AdEmpty::ShowRewardPanel writes it), so it has no key.
     return obj(name, [stretch()], [
         dim(),
         obj("Window", [centred([0, 20], [1160, 600]), image(WINDOW)]),
         label("Text_Dialog", question, 46, centred([0, 100], [1040, 300]), "#F4F1E8"),
-        button("Button_Yes", centred([-220, -180], [360, 120]), YES, "Watch"),
-        button("Button_No", centred([220, -180], [360, 120]), NO, "No, thanks"),
+        button("Button_Yes", centred([-220, -180], [360, 120]), YES, "button_watch"),
+        button("Button_No", centred([220, -180], [360, 120]), NO, "button_no_thanks"),
     ], active=False)
 
 
 def facade():
     # The object's name is the one the Java side sends the reward to (AdsNames::FACADE_OBJECT).
     panel = obj("Panel", [stretch()], [
-        dialog("RewardDialog", "Watch a video for a reward?"),
-        dialog("LoopDialog", "Watch a video and carry on?"),
+        dialog("RewardDialog", ""),
+        dialog("LoopDialog", "ads_loop_question"),
     ])
     return obj("AdEmpty", [comp("AdEmpty")], [
         obj("CustomCanvas", canvas(24600), [panel], tag="CustomCanvas")])
@@ -136,14 +149,14 @@ def controller():
 
 def info_panel():
     info_buttons = [
-        button("btnPermissionList", centred([0, 150], [900, 110]), NO, "Permissions the game uses", 40),
-        button("btnPersonalInfo", centred([0, 10], [900, 110]), NO, "Personal information collected", 40),
-        button("btnInfoList", centred([0, -130], [900, 110]), NO, "Information shared with others", 40),
+        button("btnPermissionList", centred([0, 150], [900, 110]), NO, "info_permissions", 40),
+        button("btnPersonalInfo", centred([0, 10], [900, 110]), NO, "info_personal", 40),
+        button("btnInfoList", centred([0, -130], [900, 110]), NO, "info_shared", 40),
     ]
     extra = obj("ExtraInfoPanel", [stretch()], [dim(), obj("Window", [centred([0, 0], [1100, 720]), image(WINDOW)], [
-        label("Title", "<b>Privacy</b>", 52, rect([0, 1], [1, 1], [0.5, 1], [0, -30], [-80, 70])),
+        bold("Title", "title_privacy", 52, rect([0, 1], [1, 1], [0.5, 1], [0, -30], [-80, 70])),
         *info_buttons,
-        button("Close", centred([0, -280], [300, 100]), YES, "Close", id="closeExtra"),
+        button("Close", centred([0, -280], [300, 100]), YES, "button_close", id="closeExtra"),
     ])], active=False)
     content = obj("Content", [rect([0, 1], [1, 1], [0.5, 1], [0, 0], [0, 0]),
                               comp("ContentSizeFitter", {"verticalFit": "PreferredSize"})], [
@@ -162,7 +175,7 @@ def info_panel():
                                                                          "horizontal": False, "vertical": True,
                                                                          "verticalScrollbar": {"ref": "bar"}})], [
         viewport, bar,
-        button("Close", rect([0.5, 0], [0.5, 0], [0.5, 0], [0, 30], [300, 100]), YES, "Back", id="closeShow"),
+        button("Close", rect([0.5, 0], [0.5, 0], [0.5, 0], [0, 30], [300, 100]), YES, "button_back", id="closeShow"),
     ])], active=False)
     return obj("ExtraInfoModule", canvas(24400) + [comp("ExtraInfoModule", {
         "btnCloseExtraInfoPanel": {"ref": "closeExtra"}, "btnCloseShowInfoPanel": {"ref": "closeShow"},
@@ -171,18 +184,19 @@ def info_panel():
 
 def close_button():
     return button("Close", rect([1, 1], [1, 1], [1, 1], [-40, -40], [220, 90]), [0.8, 0.8, 0.82, 0.9],
-                  "<color=#101010>Close ✕</color>", 36)
+                  "button_close_x", 36, "#101010")
 
 
 def full_card(name, title, body, countdown=""):
+    # The countdown's text is a pattern: DesktopPublisher puts the seconds left in place of "{0}".
     return obj(name, canvas(30000), [
         obj("Background", [stretch(), image(CARD)]),
         obj("Badge", [rect([0, 1], [0, 1], [0, 1], [40, -40], [120, 70]), image([1, 0.84, 0.37, 1])],
-            [label("Label", "<b><color=#101010>AD</color></b>", 34, stretch())]),
-        label("Title", "<b>" + title + "</b>", 64, centred([0, 250], [1400, 100])),
+            [bold("Label", "ads_badge", 34, stretch(), "#101010")]),
+        bold("Title", title, 64, centred([0, 250], [1400, 100])),
         label("Body", body, 40, centred([0, 20], [1300, 320]), "#D8DCE6"),
         label("Countdown", countdown, 48, centred([0, -220], [1000, 80]), "#FFD75E"),
-        label("StandIn", STAND_IN, 30, rect([0.5, 0], [0.5, 0], [0.5, 0], [0, BANNER_HEIGHT + 30], [1400, 60]),
+        label("StandIn", "ads_stand_in", 30, rect([0.5, 0], [0.5, 0], [0.5, 0], [0, BANNER_HEIGHT + 30], [1400, 60]),
               "#8E96A8"),
         close_button(),
     ])
@@ -191,46 +205,37 @@ def full_card(name, title, body, countdown=""):
 def cards():
     return {
         "card_reward.json": full_card(
-            "PublisherRewardCard", "Rewarded video",
-            "A phone would play the publisher's rewarded video here.\n"
-            "Watch to the end of the countdown for your reward, or close it to go without.",
-            "Reward in 5 s"),
+            "PublisherRewardCard", "ads_reward_title", "ads_reward_body", "ads_reward_countdown"),
         "card_interstitial.json": full_card(
-            "PublisherInterstitialCard", "Advertisement",
-            "A phone would show a full-screen advert here between screens.", "You can close this in 2 s"),
+            "PublisherInterstitialCard", "ads_interstitial_title", "ads_interstitial_body",
+            "ads_close_countdown"),
         "card_splash.json": full_card(
-            "PublisherSplashCard", "Opening advert",
-            "A phone would show the publisher's splash advert as the game opens."),
+            "PublisherSplashCard", "ads_splash_title", "ads_splash_body"),
         "card_privacy.json": obj("PublisherPrivacyCard", canvas(30000), [
             obj("Background", [stretch(), image(CARD)]),
-            label("Title", "<b>The advert SDK's privacy page</b>", 52, rect([0, 1], [1, 1], [0.5, 1], [0, -40],
-                                                                             [-300, 80])),
+            bold("Title", "ads_privacy_title", 52, rect([0, 1], [1, 1], [0.5, 1], [0, -40], [-300, 80])),
             # A long page is cut at the frame's edge, clear of the footer.
             obj("Page", [rect([0, 0], [1, 1], [0.5, 0.5], [0, 20], [-240, -380]), comp("RectMask2D")], [
                 label("Body", "", 28, stretch(), "#D8DCE6", "UpperLeft")]),
-            label("StandIn", "The stored copy of the game's privacy policy. " + STAND_IN, 28,
+            label("StandIn", "ads_privacy_stand_in", 28,
                   rect([0.5, 0], [0.5, 0], [0.5, 0], [0, BANNER_HEIGHT + 20], [1400, 60]), "#8E96A8"),
             close_button(),
         ]),
         # A native advert: a panel over the game, not the whole screen.
         "card_native.json": obj("PublisherNativeCard", canvas(30000), [
             obj("Panel", [centred([0, 40], [1000, 560]), image(CARD)], [
-                label("Badge", "<b>Sponsored</b>", 32, rect([0, 1], [0, 1], [0, 1], [30, -25], [260, 60]),
-                      "#FFD75E", "MiddleLeft"),
-                label("Title", "<b>Native advert</b>", 56, centred([0, 120], [900, 90])),
-                label("Body", "A phone would show a native advert here, drawn to fit the game.", 38,
+                bold("Badge", "ads_sponsored", 32, rect([0, 1], [0, 1], [0, 1], [30, -25], [260, 60]),
+                     "#FFD75E", "MiddleLeft"),
+                bold("Title", "ads_native_title", 56, centred([0, 120], [900, 90])),
+                label("Body", "ads_native_body", 38,
                       centred([0, -20], [860, 160]), "#D8DCE6"),
-                label("StandIn", STAND_IN, 26, rect([0.5, 0], [0.5, 0], [0.5, 0], [0, 30], [900, 70]), "#8E96A8"),
+                label("StandIn", "ads_stand_in", 26, rect([0.5, 0], [0.5, 0], [0.5, 0], [0, 30], [900, 70]), "#8E96A8"),
                 button("Close", rect([1, 1], [1, 1], [1, 1], [-20, -20], [180, 80]), [0.8, 0.8, 0.82, 0.9],
-                       "<color=#101010>Close ✕</color>", 32),
+                       "button_close_x", 32, "#101010"),
             ])]),
-        "card_banner.json": obj("PublisherBannerCard", canvas(30000), [strip(
-            "<b>AD</b>  The publisher's banner would run here.  (desktop stand-in, nothing downloaded)")]),
-        "house_banner.json": obj("HouseBanner", canvas(20000), [strip(
-            "<b>Tenring</b>  House banner: a phone would show a mobile advert in this strip.  (desktop stand-in)")]),
-        "house_interstitial.json": full_card(
-            "HouseInterstitial", "House interstitial",
-            "The mobile-ads plug-in would show a full-screen advert here."),
+        "card_banner.json": obj("PublisherBannerCard", canvas(30000), [strip("ads_banner")]),
+        "house_banner.json": obj("HouseBanner", canvas(20000), [strip("ads_house_banner")]),
+        "house_interstitial.json": full_card("HouseInterstitial", "ads_house_title", "ads_house_body"),
     }
 
 
@@ -238,7 +243,7 @@ def strip(caption):
     # It takes no touches: a screen that has not yet moved its controls up loses none of them.
     return obj("Strip", [rect([0, 0], [1, 0], [0.5, 0], [0, 0], [0, BANNER_HEIGHT]),
                          image([0.96, 0.78, 0.25, 1], raycastTarget=False)],
-               [label("Label", "<color=#1A1A1A>" + caption + "</color>", 36, stretch())])
+               [label("Label", caption, 36, stretch(), "#1A1A1A")])
 
 
 def main():

@@ -10,6 +10,8 @@ import argparse
 import json
 import os
 
+from scene_parts import is_text_key, localised_fields, localize_me
+
 
 def obj(name, components, children=None, **extra):
     o = {"name": name}
@@ -33,17 +35,22 @@ def rect(anchor_min, anchor_max, pos=(0, 0), size=(0, 0), pivot=(0.5, 0.5)):
 
 
 def text(value, size, color="#FFFFFF", align="UpperLeft"):
+    """A text widget's components: a DLocalizeMe follows when the value is a key of the text table."""
     # Exception texts are shown as they are: never read as markup.
-    return comp("Text", {"text": value, "fontSize": size, "color": color, "alignment": align,
-                         "richText": False, "raycastTarget": False})
+    fields = {"text": value, "fontSize": size, "color": color, "alignment": align, "richText": False,
+              "raycastTarget": False}
+    if not is_text_key(value):
+        return [comp("Text", fields)]
+    fields.update(localised_fields(value, size))
+    return [comp("Text", fields), localize_me(value)]
 
 
 def line(name, id_, top, height, size, color, caption):
     """A caption on the left and the text it names beside it, rows counted from the panel's top."""
     return [
         obj(name + " caption", [rect((0, 1), (0, 1), (40, -top), (260, height), (0, 1)),
-                                text(caption, 26, "#AEB8C4")]),
-        obj(name, [rect((0, 1), (1, 1), (300, -top), (-340, height), (0, 1)), text("", size, color)], id=id_),
+                                *text(caption, 26, "#AEB8C4")]),
+        obj(name, [rect((0, 1), (1, 1), (300, -top), (-340, height), (0, 1)), *text("", size, color)], id=id_),
     ]
 
 
@@ -51,18 +58,19 @@ def template():
     window = obj("Window", [rect((0.5, 0.5), (0.5, 0.5), size=(1400, 860)),
                             comp("Image", {"sprite": "textures/white.json", "color": "#1B222CF2"})], [
         obj("Title", [rect((0, 1), (1, 1), (0, -30), (-80, 60), (0.5, 1)),
-                      text("Something went wrong", 44, "#F4F1E8", "MiddleCenter")]),
-        *line("ErrorType", "type", 120, 44, 30, "#E8C15A", "Type"),
-        *line("ErrorSource", "source", 176, 64, 24, "#F4F1E8", "Thrown at"),
-        *line("ErrorMessage", "message", 252, 96, 30, "#F4F1E8", "Message"),
+                      *text("error_title", 44, "#F4F1E8", "MiddleCenter")]),
+        *line("ErrorType", "type", 120, 44, 30, "#E8C15A", "error_type"),
+        *line("ErrorSource", "source", 176, 64, 24, "#F4F1E8", "error_source"),
+        *line("ErrorMessage", "message", 252, 96, 30, "#F4F1E8", "error_message"),
         # The trace is clipped to its box: the innermost frames, which matter most, come first.
-        obj("Stack trace caption", [rect((0, 1), (0, 1), (40, -360), (260, 40), (0, 1)), text("Stack trace", 26, "#AEB8C4")]),
+        obj("Stack trace caption", [rect((0, 1), (0, 1), (40, -360), (260, 40), (0, 1)),
+                                    *text("error_stack_trace", 26, "#AEB8C4")]),
         obj("StackTraceBox", [rect((0, 1), (1, 1), (300, -360), (-340, 330), (0, 1)), comp("RectMask2D")], [
-            obj("ErrorStackTrace", [rect((0, 0), (1, 1)), text("", 18, "#C9D1DA")], id="trace"),
+            obj("ErrorStackTrace", [rect((0, 0), (1, 1)), *text("", 18, "#C9D1DA")], id="trace"),
         ]),
         obj("Close", [rect((0.5, 0), (0.5, 0), (0, 40), (320, 90), (0.5, 0)),
                       comp("Image", {"sprite": "textures/white.json", "color": "#B8473D"}), comp("Button")], [
-            obj("Label", [rect((0, 0), (1, 1)), text("Close", 36, "#FFFFFF", "MiddleCenter")]),
+            obj("Label", [rect((0, 0), (1, 1)), *text("button_close", 36, "#FFFFFF", "MiddleCenter")]),
         ], id="close"),
     ])
     view = obj("ErrorPanelView", [rect((0, 0), (1, 1)),

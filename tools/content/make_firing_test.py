@@ -11,6 +11,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
 from make_hands import write  # noqa: E402
+from scene_parts import is_text_key, localised_fields, localize_me  # noqa: E402
 
 
 def obj(name, position=None, rotation=None, components=None, children=None, **extra):
@@ -107,19 +108,23 @@ def image(color, sprite="textures/white.json", **extra):
 
 
 def text(value, size, color="#FFFFFF", align="MiddleCenter", **extra):
+    """A text widget's components: a value that is a key of the text table is shown in the
+    player's language and shrinks to fit."""
     f = {"text": value, "fontSize": size, "color": color, "alignment": align}
+    if is_text_key(value):
+        f.update(localised_fields(value, size))
     f.update(extra)
-    return comp("Text", f)
+    return [comp("Text", f)] + ([localize_me(value)] if is_text_key(value) else [])
 
 
 def button(name, anchor, pos, size, color, caption, sprite="textures/white.json", caption_size=36):
     return ui(name, anchor, pos, size, [image(color, sprite), comp("VButton", {"nameObject": name})],
-              [stretch("Label", [text(caption, caption_size, raycastTarget=False)])])
+              [stretch("Label", text(caption, caption_size, raycastTarget=False))])
 
 
 def value_text(name, anchor, pos, size, font_size, string=True, align="MiddleRight"):
     fields = {"nameText": name, "isOtherType": string, "format": "s" if string else "i"}
-    return ui(name, anchor, pos, size, [text("", font_size, "#F4F1E8", align, raycastTarget=False),
+    return ui(name, anchor, pos, size, [*text("", font_size, "#F4F1E8", align, raycastTarget=False),
                                         comp("VTextValue", fields)], pivot=[1, 0.5])
 
 
@@ -221,7 +226,7 @@ def scene():
                                          rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0])], children=[
         stretch("Edit controls", [comp("CanvasGroup", {"alpha": 0, "blocksRaycasts": False}, id="editGroup")],
                 children=[
-            button("reload_edit", [1, 0], [-520, 130], [260, 110], "#36495E", "RELOAD"),
+            button("reload_edit", [1, 0], [-520, 130], [260, 110], "#36495E", "button_reload"),
             value_text("ammo_edit", [1, 1], [-60, -80], [420, 110], 84),
             ui("Trigger", [0, 0], [150, 170], [20, 80], [comp("VStateAnimator", {
                 "nameObj": "trigger", "stateList": [pose(0), pose(-28)]})]),
@@ -230,16 +235,15 @@ def scene():
         ]),
         stretch("Fire controls", [comp("CanvasGroup", {}, id="fireGroup")], children=[
             touch,
-            button("shot", [1, 0], [-200, 200], [260, 260], "#C8383CD0", "SHOT", "textures/disc.json", 48),
-            button("aim", [1, 0], [-470, 150], [200, 200], "#3A5E7AD0", "AIM", "textures/disc.json", 40),
-            button("reload_fire", [1, 0], [-200, 420], [240, 100], "#36495ED0", "RELOAD"),
+            button("shot", [1, 0], [-200, 200], [260, 260], "#C8383CD0", "button_shot", "textures/disc.json", 48),
+            button("aim", [1, 0], [-470, 150], [200, 200], "#3A5E7AD0", "button_aim", "textures/disc.json", 40),
+            button("reload_fire", [1, 0], [-200, 420], [240, 100], "#36495ED0", "button_reload"),
             value_text("ammo_fire", [1, 1], [-60, -80], [420, 110], 84),
             value_text("coin", [1, 1], [-60, -170], [420, 70], 52, string=False),
-            ui("Coin caption", [1, 1], [-500, -170], [200, 70], [text("COINS", 30, "#E8C15A", "MiddleRight",
-                                                                         raycastTarget=False)], pivot=[1, 0.5]),
-            ui("Hint", [0, 1], [40, -50], [1200, 44], [text(
-                "Drag or arrows/WASD to look · right button or AIM to aim · SHOT or Space to fire", 26, "#E4EAF0",
-                "MiddleLeft", raycastTarget=False)], pivot=[0, 0.5]),
+            ui("Coin caption", [1, 1], [-500, -170], [200, 70], text("label_coins", 30, "#E8C15A", "MiddleRight",
+                                                                       raycastTarget=False), pivot=[1, 0.5]),
+            ui("Hint", [0, 1], [40, -50], [1200, 44], text("hud_look_hint", 26, "#E4EAF0", "MiddleLeft",
+                                                             raycastTarget=False), pivot=[0, 0.5]),
         ]),
     ])
 

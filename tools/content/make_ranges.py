@@ -14,7 +14,7 @@ import argparse
 import json
 import os
 
-from scene_parts import comp, obj
+from scene_parts import comp, is_text_key, localised_fields, localize_me, obj
 
 EYE = [0.0, 16.0, 0.0]
 
@@ -324,10 +324,18 @@ def rect(anchor_min, anchor_max, pos, size, pivot=(0.5, 0.5)):
                                   "pivot": list(pivot), "anchoredPosition": list(pos), "sizeDelta": list(size)})
 
 
+def ui_text(value, size, color="#FFFFFF"):
+    """A text widget's components: a value that is a key of the text table is shown in the
+    player's language and shrinks to fit."""
+    fields = {"text": value, "fontSize": size, "color": color, "alignment": "MiddleCenter", "raycastTarget": False}
+    if not is_text_key(value):
+        return [comp("Text", fields)]
+    fields.update(localised_fields(value, size))
+    return [comp("Text", fields), localize_me(value)]
+
+
 def ui_label(value, size, color="#FFFFFF"):
-    return obj("Label", components=[rect((0, 0), (1, 1), (0, 0), (0, 0)),
-                                    comp("Text", {"text": value, "fontSize": size, "color": color,
-                                                  "alignment": "MiddleCenter", "raycastTarget": False})])
+    return obj("Label", components=[rect((0, 0), (1, 1), (0, 0), (0, 0)), *ui_text(value, size, color)])
 
 
 def ui_button(name, anchor, pos, size, color, caption, button_id=None):
@@ -339,7 +347,7 @@ def ui_button(name, anchor, pos, size, color, caption, button_id=None):
         comp("VButton", fields)], children=[ui_label(caption, 40)])
 
 
-TARGET_MODES = ["Still", "Moving", "Random"]  # by mode: the button's id is the mode
+TARGET_MODES = ["target_mode_0", "target_mode_1", "target_mode_2"]  # by mode: the button's id is the mode
 
 
 def target_setting_template():
@@ -354,12 +362,11 @@ def target_setting_template():
         comp("Image", {"sprite": "textures/panel.json", "color": "#151B24F0"}),
         comp("VUIAnimator", {"nameAnimator": "target_setting", "stateList": [hidden, shown]})], children=[
         obj("Title", components=[rect((0, 1), (1, 1), (0, -30), (0, 80), (0.5, 1)),
-                                 comp("Text", {"text": "Targets", "fontSize": 52, "color": "#F4F1E8",
-                                               "alignment": "MiddleCenter", "raycastTarget": False})]),
+                                 *ui_text("title_targets", 52, "#F4F1E8")]),
         *modes,
-        ui_button("back_target_setting", (0.5, 0), (0, 70), (300, 90), "#5A3A3A", "Back"),
+        ui_button("back_target_setting", (0.5, 0), (0, 70), (300, 90), "#5A3A3A", "button_back"),
     ])
-    opener = ui_button("target_setting", (0, 0.5), (130, 260), (200, 100), "#3E5C7A", "Targets")
+    opener = ui_button("target_setting", (0, 0.5), (130, 260), (200, 100), "#3E5C7A", "title_targets")
     return {"root": obj("Target settings", components=[rect((0, 0), (1, 1), (0, 0), (0, 0))],
                         children=[opener, panel])}
 

@@ -17,6 +17,8 @@ import json
 import math
 import os
 
+from scene_parts import is_text_key, localised_fields, localize_me
+
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 WEAPONS = 8
 # The workbench top's surface is at y = 0; the weapons stand above it on the holder.
@@ -58,6 +60,7 @@ TEXT_DIM = "#AEB8C4"
 
 
 def obj(name, position=None, rotation=None, scale=None, components=None, children=None, **extra):
+    components = localised(components)
     o = {"name": name}
     if position is not None:
         o["position"] = position
@@ -116,9 +119,30 @@ def image(color, sprite="textures/white.json", enabled=True, **extra):
 
 
 def text(value, size, color="#FFFFFF", align="MiddleCenter", **extra):
+    """A text widget. A value that is a key of the text table is shown in the player's language
+    (a DLocalizeMe beside it) and shrinks to fit."""
+    key = value if is_text_key(value) else None
     f = {"text": value, "fontSize": size, "color": color, "alignment": align}
+    if key:
+        f.update(localised_fields(key, size))
     f.update(extra)
-    return comp("Text", f)
+    c = comp("Text", f)
+    if key:
+        c["_key"] = key
+    return c
+
+
+def localised(components):
+    """The components with a DLocalizeMe after every text widget that shows a table key."""
+    if not components:
+        return components
+    out = []
+    for c in components:
+        key = c.pop("_key", None)
+        out.append(c)
+        if key:
+            out.append(localize_me(key))
+    return out
 
 
 def label(value, size, color="#FFFFFF", align="MiddleCenter"):
@@ -263,7 +287,7 @@ def weapon_entries():
         entries.append(entry("Weapon %d" % (i + 1), eid, grid(i, 2, cell, 16, -120), cell, lock, [
             marker(eid, cell),
             picture("templates/weapons/wp_%02d.json" % (i + 1), box_size=(170, 120), pos=(100, 8)),
-            ui("Name", [0.5, 0], [0, 24], [310, 40], [text(WEAPON_NAMES[i], 26, "#F4F1E8", raycastTarget=False)]),
+            ui("Name", [0.5, 0], [0, 24], [310, 40], [text("weapon_%d" % i, 26, "#F4F1E8", raycastTarget=False)]),
             *widgets,
         ]))
     return entries
@@ -298,7 +322,7 @@ def part_entries():
     entries.append(entry("Remove all", eid, grid(0, 2, cell, 12, -120), cell,
                          comp("VButtonLock", {"nameObject": "part", "id": -1, "chooseID": 0}), [
                              ui("Name", [0.5, 0.5], [0, 0], [300, 50],
-                                [text("Remove all parts", 30, "#F4F1E8", raycastTarget=False)], id=eid + "Name"),
+                                [text("part_none", 30, "#F4F1E8", raycastTarget=False)], id=eid + "Name"),
                          ], [comp("PartItem", {"groupPart": "none", "id": 0, "costList": [0] * WEAPONS,
                                                "nameText": {"ref": eid + "Name"}})]))
     for k, part in enumerate(PARTS):
@@ -314,7 +338,7 @@ def part_entries():
             picture(template, child, yaw=60, pitch=10, box_size=(120, 100), pos=(72, 0)),
             # Below the price tag, which takes the entry's top right.
             ui("Name", [1, 0.5], [-10, -30], [190, 52],
-               [text(part["enName"], 22, "#F4F1E8", "MiddleLeft", raycastTarget=False)], pivot=[1, 0.5], id=eid + "Name"),
+               [text("part_%d" % k, 22, "#F4F1E8", "MiddleLeft", raycastTarget=False)], pivot=[1, 0.5], id=eid + "Name"),
             *widgets,
         ], [item]))
     return entries
@@ -336,7 +360,8 @@ def camo_entries():
         entries.append(entry(name, eid, grid(n, 2, cell, 14, -120), cell, lock, [
             marker(eid, cell),
             ui("Swatch", [0, 0.5], [75, 0], [120, 110], [swatch]),
-            ui("Name", [1, 0.5], [-10, -20], [180, 60], [text(name, 26, "#F4F1E8", "MiddleLeft", raycastTarget=False)],
+            ui("Name", [1, 0.5], [-10, -20], [180, 60],
+               [text("camo_%d" % n, 26, "#F4F1E8", "MiddleLeft", raycastTarget=False)],
                pivot=[1, 0.5], id=eid + "Name"),
             *widgets,
         ], [item]))
@@ -352,13 +377,13 @@ def range_entries():
         x = (i - 1) * (cell[0] + 30)
         entries.append(ui(name, [0.5, 0.5], [x, -20], cell, [image(ENTRY), lock], [
             ui("Number", [0.5, 0.5], [0, 30], [200, 140], [text(str(i + 1), 110, ACCENT, raycastTarget=False)]),
-            ui("Name", [0.5, 0], [0, 40], [400, 50], [text(name, 36, "#F4F1E8", raycastTarget=False)]),
+            ui("Name", [0.5, 0], [0, 40], [400, 50], [text("range_%d" % i, 36, "#F4F1E8", raycastTarget=False)]),
             *widgets,
         ], id=eid))
     return entries
 
 
-def close_button(name, caption="CLOSE"):
+def close_button(name, caption="button_close"):
     return button(name, [0.5, 0], [0, 60], [300, 90], "#36495E", caption, caption_size=34)
 
 
@@ -390,68 +415,67 @@ def game_scene():
 
     dials = [
         # The trigger blade swings back inside its guard as the trigger travels.
-        indicator("trigger", [0, 0], [150, 170], "TRIGGER", [26, 86], [pose(0), pose(-28, (-14, 4, 0))],
+        indicator("trigger", [0, 0], [150, 170], "hud_trigger", [26, 86], [pose(0), pose(-28, (-14, 4, 0))],
                   [0.5, 1.0], 62,
                   decor=[bar("Guard bottom", [0.5, 0.5], [-5, -40], [130, 10]),
                          bar("Guard front", [0.5, 0.5], [55, 12], [10, 110])]),
         # The hammer stands cocked at 1 and falls forward to 0.
-        indicator("hammer", [0, 0], [380, 170], "HAMMER", [30, 96], [pose(0), pose(-38)], [0.5, 0.0], -42,
+        indicator("hammer", [0, 0], [380, 170], "hud_hammer", [30, 96], [pose(0), pose(-38)], [0.5, 0.0], -42,
                   decor=[bar("Frame", [0.5, 0.5], [20, -50], [140, 14])],
                   blade_parts=[bar("Spur", [0.5, 1], [-18, -8], [44, 16], "#E8C15A")]),
     ]
     edit = obj("Edit controls", components=[stretch(), comp("CanvasGroup", id="editGroup")], children=[
-        button("shot", [1, 0], [-210, 210], [300, 300], "#C8383C", "SHOT", "textures/disc.json", 52),
-        button("reload_edit", [1, 0], [-520, 130], [260, 110], "#36495E", "RELOAD"),
-        button("laser_edit", [1, 0], [-520, 260], [260, 100], "#3A2A30", "LASER", caption_size=34, active=False),
-        button("light_edit", [1, 0], [-520, 380], [260, 100], "#3A3A2A", "LIGHT", caption_size=34, active=False),
+        button("shot", [1, 0], [-210, 210], [300, 300], "#C8383C", "button_shot", "textures/disc.json", 52),
+        button("reload_edit", [1, 0], [-520, 130], [260, 110], "#36495E", "button_reload"),
+        button("laser_edit", [1, 0], [-520, 260], [260, 100], "#3A2A30", "button_laser", caption_size=34, active=False),
+        button("light_edit", [1, 0], [-520, 380], [260, 100], "#3A3A2A", "button_light", caption_size=34, active=False),
         value_text("ammo_edit", [1, 1], [-60, -80], [420, 110], 84),
-        ui("Ammo caption", [1, 1], [-60, -150], [420, 40], [text("PRACTICE MAGAZINE", 26, TEXT_DIM, "MiddleRight",
+        ui("Ammo caption", [1, 1], [-60, -150], [420, 40], [text("hud_practice_magazine", 26, TEXT_DIM, "MiddleRight",
                                                                  raycastTarget=False)], pivot=[1, 0.5]),
-        button("show_main", [0, 1], [40, -40], [240, 100], "#36495E", "SHOP", pivot=[0, 1]),
-        button("mode_fire", [0, 1], [300, -40], [320, 100], "#2E6B3A", "TO THE RANGE", caption_size=34, pivot=[0, 1],
+        button("show_main", [0, 1], [40, -40], [240, 100], "#36495E", "button_shop", pivot=[0, 1]),
+        button("mode_fire", [0, 1], [300, -40], [320, 100], "#2E6B3A", "button_fire_mode", caption_size=34, pivot=[0, 1],
                id="btnToRange"),
         ui("Coins", [0.5, 1], [-40, -90], [280, 80], [image("#10151CCC", "textures/panel.json", raycastTarget=False)], [
             ui("Coin", [0, 0.5], [40, 0], [44, 44], [image(ACCENT, "textures/disc.json", raycastTarget=False)]),
             value_text("coin", [1, 0.5], [-20, 0], [200, 70], 52, other=False),
         ]),
-        button("ads_game", [0.5, 1], [180, -90], [140, 80], "#3C7BD8", "+ AD", caption_size=30),
-        ui("Hint", [0, 1], [40, -160], [1000, 44], [text("Drag to orbit · wheel or +/− to zoom · hold SHOT or Space "
-                                                         "to fire · 1–8 switch weapons", 26, "#C9D2DC", "MiddleLeft",
+        button("ads_game", [0.5, 1], [180, -90], [140, 80], "#3C7BD8", "button_ad_coins", caption_size=30),
+        ui("Hint", [0, 1], [40, -160], [1000, 44], [text("hud_edit_hint", 26, "#C9D2DC", "MiddleLeft",
                                                          raycastTarget=False)], pivot=[0, 0.5]),
         *dials,
     ])
     fire = obj("Fire controls", components=[stretch(), comp("CanvasGroup", {"alpha": 0, "blocksRaycasts": False},
                                                             id="fireGroup")], children=[
-        button("shot", [1, 0], [-210, 210], [300, 300], "#C8383C", "SHOT", "textures/disc.json", 52),
-        button("reload_fire", [1, 0], [-520, 130], [260, 110], "#36495E", "RELOAD"),
-        button("laser_fire", [1, 0], [-520, 260], [260, 100], "#3A2A30", "LASER", caption_size=34, active=False),
-        button("light_fire", [1, 0], [-520, 380], [260, 100], "#3A3A2A", "LIGHT", caption_size=34, active=False),
+        button("shot", [1, 0], [-210, 210], [300, 300], "#C8383C", "button_shot", "textures/disc.json", 52),
+        button("reload_fire", [1, 0], [-520, 130], [260, 110], "#36495E", "button_reload"),
+        button("laser_fire", [1, 0], [-520, 260], [260, 100], "#3A2A30", "button_laser", caption_size=34, active=False),
+        button("light_fire", [1, 0], [-520, 380], [260, 100], "#3A3A2A", "button_light", caption_size=34, active=False),
         value_text("ammo_fire", [1, 1], [-60, -80], [420, 110], 84),
-        button("mode_edit", [0, 1], [40, -40], [320, 100], "#36495E", "WORKBENCH", caption_size=34, pivot=[0, 1]),
-        button("show_main", [0, 1], [380, -40], [260, 100], "#36495E", "WEAPONS", caption_size=34, pivot=[0, 1]),
+        button("mode_edit", [0, 1], [40, -40], [320, 100], "#36495E", "button_edit_mode", caption_size=34, pivot=[0, 1]),
+        button("show_main", [0, 1], [380, -40], [260, 100], "#36495E", "pad_weapons", caption_size=34, pivot=[0, 1]),
     ])
 
     main_shop = panel("main_shop", [560, 760], [
-        button("show_weapons", [0.5, 1], [0, -190], [460, 120], ENTRY, "WEAPONS"),
-        button("show_edit", [0.5, 1], [0, -330], [460, 120], ENTRY, "PARTS"),
-        button("show_camo", [0.5, 1], [0, -470], [460, 120], ENTRY, "CAMOUFLAGE"),
-        button("hide_main", [0.5, 0], [-120, 60], [200, 90], "#36495E", "CLOSE", caption_size=34),
-        button("back_gamemode", [0.5, 0], [120, 60], [200, 90], "#5A2E2E", "EXIT", caption_size=34),
-    ], title="SHOP")
-    weapons_pad = panel("weapons", [720, 1000], weapon_entries() + [close_button("hide_weapons", "BACK")],
-                        title="WEAPONS")
-    parts_pad = panel("parts", [720, 1040], part_entries() + [close_button("hide_edit", "BACK")], title="PARTS")
-    camo_pad = panel("camo", [720, 1000], camo_entries() + [close_button("hide_camo", "BACK")], title="CAMOUFLAGE")
+        button("show_weapons", [0.5, 1], [0, -190], [460, 120], ENTRY, "pad_weapons"),
+        button("show_edit", [0.5, 1], [0, -330], [460, 120], ENTRY, "pad_parts"),
+        button("show_camo", [0.5, 1], [0, -470], [460, 120], ENTRY, "pad_camo"),
+        button("hide_main", [0.5, 0], [-120, 60], [200, 90], "#36495E", "button_close", caption_size=34),
+        button("back_gamemode", [0.5, 0], [120, 60], [200, 90], "#5A2E2E", "button_exit", caption_size=34),
+    ], title="title_shop")
+    weapons_pad = panel("weapons", [720, 1000], weapon_entries() + [close_button("hide_weapons", "button_back")],
+                        title="pad_weapons")
+    parts_pad = panel("parts", [720, 1040], part_entries() + [close_button("hide_edit", "button_back")], title="pad_parts")
+    camo_pad = panel("camo", [720, 1000], camo_entries() + [close_button("hide_camo", "button_back")], title="pad_camo")
     states = [{"time": 0.2, "pos": [0, 0], "scale": [0.6, 0.6, 1], "color": PANEL_RGBA, "ease": "InQuad",
                "active": False},
               {"time": 0.25, "pos": [0, 0], "scale": [1, 1, 1], "color": PANEL_RGBA, "ease": "OutBack", "active": True}]
     range_select = ui("Range select panel", [0.5, 0.5], [0, 0], [1460, 620],
                       [image(PANEL, "textures/panel.json"), comp("VUIAnimator", {"nameAnimator": "range_select",
                                                                                  "stateList": states})],
-                      [ui("Title", [0.5, 1], [0, -55], [1000, 70], [text("CHOOSE A RANGE", 46, ACCENT,
+                      [ui("Title", [0.5, 1], [0, -55], [1000, 70], [text("pad_range", 46, ACCENT,
                                                                          raycastTarget=False)])]
                       + range_entries()
-                      + [button("back_gamemode", [0.5, 0], [0, 60], [300, 80], "#36495E", "BACK", caption_size=32)],
+                      + [button("back_gamemode", [0.5, 0], [0, 60], [300, 80], "#36495E", "button_back", caption_size=32)],
                       active=False, scale=[0.6, 0.6, 1])
     blinker = obj("Blinker", components=[stretch(), image("#000000")], id="blinker", active=False)
 

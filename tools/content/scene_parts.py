@@ -3,6 +3,8 @@
 The generators import these so that the file format is spelt in one place (docs/ARCHITECTURE.md,
 "Content"; platform/res/Templates.h has the full form).
 """
+import os
+import xml.etree.ElementTree as ET
 
 
 def obj(name, position=None, rotation=None, scale=None, components=None, children=None, **extra):
@@ -29,3 +31,38 @@ def comp(type_, fields=None, **extra):
     if fields:
         c["fields"] = fields
     return c
+
+
+# ---- texts from the localisation table ----
+
+_TABLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "localisation",
+                      "Localization.xml")
+_texts = None
+# The smallest a localised label shrinks to, as a share of its authored size: a long Russian word
+# shrinks to fit instead of breaking or overflowing.
+FIT_SHARE = 0.55
+
+
+def table_texts():
+    """The table's entries by key, each its texts by language ("EN", "RU", "CN")."""
+    global _texts
+    if _texts is None:
+        root = ET.parse(_TABLE).getroot()
+        _texts = {e.tag: dict(e.attrib) for e in root if isinstance(e.tag, str)}
+    return _texts
+
+
+def is_text_key(value):
+    return isinstance(value, str) and value in table_texts()
+
+
+def localised_fields(key, size):
+    """A Text's fields for a table key: its English text (the look before the first frame) and
+    shrink to fit."""
+    return {"text": table_texts()[key]["EN"], "resizeTextForBestFit": True,
+            "resizeTextMinSize": max(12, round(size * FIT_SHARE))}
+
+
+def localize_me(key):
+    """The component that puts the key's text in the player's language into the Text beside it."""
+    return comp("DLocalizeMe", {"code": key})
