@@ -131,7 +131,8 @@ int Demo::Run() {
     DEMO(click(r.c_str(), W::LOCK_RANGE, range, 2.0));
     DEMO(Shot(r.c_str()));
     DEMO(shotAfter((r + "_shot").c_str(), W::BUTTON_SHOT, 0, 0.4));
-    if (range == 0) {
+    // The target modes come with the fire-mode panel; a game scene without it has none to show.
+    if (range == 0 && VButton::GetButton(TargetModes::PANEL, 0)) {
       DEMO(shotAfter("range_0_target_setting", TargetModes::PANEL, 0, 0.6));
       static const char* const modes[] = {"range_0_targets_static", "range_0_targets_moving",
                                           "range_0_targets_random"};

@@ -292,8 +292,9 @@ TEST_F(GameScene, TheBackKeyClosesTheRangeSelectionFirstThenLeaves) {
   EXPECT_FALSE(game->isRangeSelect());
   EXPECT_TRUE(game->btnToRangeSelect->activeSelf());
   h().TapKey(tr::Key::Back);
-  h().Step();
-  EXPECT_TRUE(h().engine().QuitRequested()) << "no menu yet: leaving the game scene ends the app";
+  h().Step(3);
+  EXPECT_FALSE(h().engine().QuitRequested());
+  EXPECT_EQ(h().engine().GetActiveScene()->name(), "menu") << "leaving the game scene goes to the menu";
 }
 
 TEST_F(GameScene, ARangeIsEnteredBehindABlinkThatIgnoresTheBackKey) {
@@ -315,7 +316,10 @@ TEST_F(GameScene, ARangeIsEnteredBehindABlinkThatIgnoresTheBackKey) {
   EXPECT_FALSE(game->touchPad->object().activeSelf());
   EXPECT_TRUE(game->modeCanvasGroup[1]->blocksRaycasts);
   EXPECT_FALSE(game->blinkerImage->object().activeSelf());
-  EXPECT_EQ(h().log().Count("no location scene for range 0"), 1) << "no location yet: one line";
+  EXPECT_EQ(h().log().Count("location scene of range 0 (build index " +
+                            std::to_string(h().BuildIndex("range_0")) + ") is not loaded"),
+            1)
+      << "no location loaded here: one line";
   EXPECT_EQ(h().engine().GetActiveScene()->buildIndex(), h().BuildIndex(SHOP_SCENE))
       << "the shop scenery stays";
   EXPECT_FALSE(markRef) << "the shot marks are gone";
