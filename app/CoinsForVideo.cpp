@@ -1,13 +1,11 @@
 #include "app/CoinsForVideo.h"
 
-#include "ads/VAdsPopup.h"
 #include "localisation/DLocalizationManager.h"
 #include "platform/core/Fields.h"
-#include "platform/core/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "progress/Setting.h"
-#include "quests/QuestManager.h"
+#include "shell/Game.h"
 
 namespace tenring {
 
@@ -36,21 +34,7 @@ void CoinsForVideo::OnDisable() {
 }
 
 void CoinsForVideo::Offer() {
-  Setting* s = Setting::Instance();
-  if (!s) {
-    tr::LogWarning("CoinsForVideo: no Setting is loaded, so no coins can be offered");
-    return;
-  }
-  const int reward = s->db ? s->db->coinForAds : 0;
-  VAdsPopup::Init(VAdsPopup::VIDEO_FOR_COINS, reward, 0, s->COIN.Value());
-  // The grant goes to the progress holder, which outlives this button's scene.
-  VAdsPopup::OnConfirm(*this, [reward] {
-    Setting* holder = Setting::Instance();
-    if (!holder) return;
-    holder->COIN.SetValue(holder->COIN.Value() + reward);
-    holder->SaveProgress();
-    QuestManager::RegisterProgress(QuestManager::QuestType::VideoAds, 1);
-  });
+  OfferCoinsForVideo(*this);
 }
 
 }  // namespace tenring

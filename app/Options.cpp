@@ -153,6 +153,8 @@ void DeclareFlags(CLI::App& cli, Options& o) {
           "frames per second (0: no cap)");
   f.Text("--screenshot", o.screenshot, "a PNG file path",
          "Render --frames frames offscreen (fixed frame time) and save the last as this PNG");
+  f.Text("--demo", o.demo, "a folder",
+         "Drive the game through every screen, panel and range, saving a screenshot of each here");
   f.Text("--scene", o.scene, "a scene name or build index",
          "Start in this scene, by name or build index (default: build index 0)");
   f.Whole("--weapon", o.weapon, 0, 7, "The weapon chosen at start, 0 to 7 (default 0)", "a weapon index");

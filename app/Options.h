@@ -22,6 +22,7 @@ struct Options {
   bool noVsync = false;
   std::optional<glm::ivec2> size;  // the window's or the screenshot's size
   std::string screenshot;
+  std::string demo;   // a folder: the scripted tour, one screenshot a step
   std::string scene;  // a name or a build index; checked against the build list by SceneIndex
   std::optional<int> weapon;
   std::optional<int> fps;  // frame cap; 0 removes it; unset: the display's rate when vsync is off

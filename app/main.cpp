@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include "ads/AdsNames.h"
 #include "ads/MobileAds.h"
 #include "app/AssetLookup.h"
+#include "app/Demo.h"
 #include "app/GameRegistry.h"
 #include "app/Options.h"
 #include "app/SaveTool.h"
@@ -38,11 +40,13 @@
 #include "platform/render/Window.h"
 #include "platform/res/Assets.h"
 #include "platform/res/Templates.h"
+#include "platform/store/PrefsStore.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
 #include "progress/GameBase.h"
 #include "progress/VButton.h"
 #include "progress/VPreferences.h"
+#include "shell/MainLoadingUnit.h"
 #include "shell/PolicyManager.h"
 
 namespace {
@@ -52,8 +56,10 @@ constexpr const char* GAME_SCENE = "game";
 constexpr const char* SHOP_SCENE = "shop";
 // The range locations, loaded beside the shop and shown when the player goes to a range.
 constexpr const char* RANGE_SCENES[] = {"range_0", "range_1", "range_2"};
-// The camera a location carries for viewing it on its own; the game's weapon camera replaces it.
+// The camera a location carries for viewing it on its own, off unless the location starts alone.
 constexpr const char* PREVIEW_CAMERA = "Preview Camera";
+constexpr const char* CONSENT_SCENE = "consent";
+constexpr const char* LOADING_SCENE = "loading";
 
 // One line to standard error and status 2: how tenring reports bad input and bad content.
 int Fail(const std::string& message) {
@@ -125,7 +131,9 @@ int main(int argc, char** argv) {
   if (!opt.importSave.empty()) return tenring::SaveTool::ImportCommand(opt.importSave, opt.dataDir);
 
   const glm::ivec2 size = opt.size.value_or(glm::ivec2(1280, 720));
-  const bool shooting = !opt.screenshot.empty();
+  // The tour draws offscreen at a fixed frame time, as a screenshot does.
+  const bool touring = !opt.demo.empty();
+  const bool shooting = !opt.screenshot.empty() || touring;
   // A screenshot draws offscreen at a fixed frame time; --headless alone draws nothing.
   const bool windowed = !opt.headless && !shooting;
 
@@ -146,6 +154,12 @@ int main(int argc, char** argv) {
   if (!buildList) return Fail(buildList.error);
   if (buildList.value->empty()) return Fail("scenes/build.json lists no scenes");
   std::string sceneError;
+  if (touring) {
+    std::string demoError;
+    if (!tenring::Demo::Prepare(opt.demo, demoError)) return Fail(demoError);
+    if (opt.dataDir.empty()) opt.dataDir = (std::filesystem::path(opt.demo) / "data").string();
+    opt.scene.clear();  // the tour starts where the player does
+  }
   const auto firstScene = tenring::SceneIndex(opt.scene, *buildList.value, sceneError);
   if (!firstScene) return Fail(sceneError);
 
@@ -208,17 +222,30 @@ int main(int argc, char** argv) {
   // The four settings load (and write themselves back) before anything plays.
   tenring::VPreferences::soundEnabled();
   if (opt.weapon) tenring::GameBase::Shared()->choose = *opt.weapon;
+  // The tour's player has accepted the policy: consent goes straight on to the loading scene.
+  if (touring) tr::PrefsStore::Main().SetInt(tenring::PolicyManager::PREFS_KEY, 1);
   engine.SetBuildList(*buildList.value);
   engine.SetSceneBuilder(tr::Templates::BuildScene);
 
-  // The advert services live for the whole run; the scenes that come later find them.
-  tenring::CreateAdServices();
+  // The road from consent and the loading scene brings the advert services with the loading scene;
+  // a scene started on its own (tests, screenshots) gets them here.
+  const std::string firstName =
+      std::filesystem::path((*buildList.value)[static_cast<size_t>(*firstScene)]).stem().string();
+  if (firstName != CONSENT_SCENE && firstName != LOADING_SCENE) tenring::CreateAdServices();
 
   // The first scene's errors end the run with one line, said below.
   tr::Log::SetStderr(false);
   auto load = engine.LoadScene(*firstScene);
   tr::Log::SetStderr(true);
   if (!load->error().empty()) return Fail(load->error());
+  // A range location started on its own is seen through its own preview camera.
+  if (std::find(std::begin(RANGE_SCENES), std::end(RANGE_SCENES), firstName) != std::end(RANGE_SCENES))
+    load->completed.Connect([&engine, index = *firstScene](tr::AsyncOperation&) {
+      if (tr::Scene* scene = engine.GetSceneByBuildIndex(index))
+        for (tr::Object* root : scene->GetRootObjects())
+          if (tr::Transform* preview = root->transform().FindDeep(PREVIEW_CAMERA))
+            preview->object().SetActive(true);
+    });
   // The game scene opens in edit mode over the shop's scenery, loaded beside it and made active;
   // the range locations load beside them, hidden until a range is chosen.
   std::vector<std::shared_ptr<tr::AsyncOperation>> sideLoads;
@@ -238,17 +265,20 @@ int main(int argc, char** argv) {
       if (!rangeScene) continue;  // a build without this range: its entry warns when chosen
       auto rangeLoad = engine.LoadScene(*rangeScene, tr::LoadSceneMode::Additive);
       if (!rangeLoad->error().empty()) return Fail(rangeLoad->error());
-      rangeLoad->completed.Connect([&engine, index = *rangeScene](tr::AsyncOperation&) {
-        tr::Scene* scene = engine.GetSceneByBuildIndex(index);
-        if (!scene) return;
-        for (tr::Object* root : scene->GetRootObjects())
-          if (tr::Transform* preview = root->transform().FindDeep(PREVIEW_CAMERA))
-            preview->object().SetActive(false);
-      });
       sideLoads.push_back(rangeLoad);
     }
   }
 
+  if (touring) {
+    tenring::Demo demo(
+        opt.demo, input, [&engine] { engine.Step(); },
+        [gl](const std::filesystem::path& file, std::string& error) {
+          return tr::Image::SavePng(file.string(), gl->ReadPixels(), error);
+        });
+    const int status = demo.Run();
+    engine.Quit();
+    return status;
+  }
   if (windowed) {
     // Until the window closes (Engine::Quit) or --frames are done; a minimised window sleeps
     // instead of drawing.
@@ -267,6 +297,7 @@ int main(int argc, char** argv) {
       if (devices->minimized()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
       cap.Wait();
     }
+    if (!tenring::MainLoadingUnit::startError().empty()) return Fail(tenring::MainLoadingUnit::startError());
   } else {
     const int frames = opt.frames >= 0 ? opt.frames : shooting ? 30 : 600;
     // Clicks start once the first scene has settled, then come every half second.
@@ -279,8 +310,9 @@ int main(int argc, char** argv) {
     }
   }
   engine.Quit();
+  if (!tenring::MainLoadingUnit::startError().empty()) return Fail(tenring::MainLoadingUnit::startError());
 
-  if (shooting) {
+  if (!opt.screenshot.empty()) {
     std::string error;
     if (!tr::Image::SavePng(opt.screenshot, gl->ReadPixels(), error)) return Fail(error);
   }

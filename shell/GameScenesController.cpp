@@ -6,12 +6,20 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SingletonLookup.h"
+#include "shell/BuildIndex.h"
 
 namespace tenring {
 
 GameScenesController* GameScenesController::Instance() {
   static tr::Ref<GameScenesController> cache;
   return tr::FindInstance(cache);
+}
+
+void GameScenesController::OnCreate() {
+  std::string error;
+  ResolveBuildIndex("GameScenesController", shopScene, shopSceneIndex, error);
+  ResolveBuildIndices("GameScenesController", locationScenes, locationScenesIndices, error);
+  if (!error.empty()) tr::LogError(error);
 }
 
 void GameScenesController::ActivateLocation(int idRange) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -16,11 +17,17 @@ class GameScenesController : public tr::Component, public tr::Tracked<GameScenes
  public:
   int shopSceneIndex = -1;                 // build index of the shop scene
   std::vector<int> locationScenesIndices;  // by range id: build index of the range's location scene
+  // The same by build list name ("shop", "range_0"), resolved at creation over the indices.
+  std::string shopScene;
+  std::vector<std::string> locationScenes;
 
   void Fields(tr::FieldVisitor& f) override {
     f("shopSceneIndex", shopSceneIndex);
     f("locationScenesIndices", locationScenesIndices);
+    f("shopScene", shopScene);
+    f("locationScenes", locationScenes);
   }
+  void OnCreate() override;
 
   // The cached controller, else the first active one of the loaded scenes.
   static GameScenesController* Instance();

@@ -1,6 +1,7 @@
 #include "shell/ShellComponents.h"
 
 #include "platform/core/ComponentRegistry.h"
+#include "platform/core/RequiredNames.h"
 #include "platform/res/DataAsset.h"
 #include "platform/rx/Subject.h"
 #include "quests/QuestView.h"
@@ -9,9 +10,11 @@
 #include "shell/DocLoader.h"
 #include "shell/ErrorView.h"
 #include "shell/EscapeBehaviour.h"
+#include "shell/Game.h"
 #include "shell/GameScenesController.h"
 #include "shell/HypertextContainer.h"
 #include "shell/MainLoadingUnit.h"
+#include "shell/MenuNames.h"
 #include "shell/PolicyManager.h"
 #include "shell/PolicyTextCache.h"
 #include "shell/PolicyView.h"
@@ -45,6 +48,10 @@ void RegisterShellComponents() {
   tr::ComponentRegistry::Register<SceneActivator>("SceneActivator");
   tr::ComponentRegistry::Register<UniquePersistentObject>("UniquePersistentObject");
   tr::ComponentRegistry::Register<MainLoadingUnit>("MainLoadingUnit");
+  tr::ComponentRegistry::Register<LoadScreen>("LoadScreen");
+  tr::ComponentRegistry::Register<Game>("Game");
+  tr::ComponentRegistry::Register<GameOver>("GameOver");
+  tr::RequiredNames::Declare<Game>(MenuNames::GameNeeds());
 }
 
 }  // namespace tenring

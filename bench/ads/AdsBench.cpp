@@ -32,7 +32,7 @@ struct SettingsWithAds {
   tr::bridge::Messages messages;
   tr::bridge::DesktopPublisher publisher;
   SettingsWithAds() {
-    h.LoadScene(2);
+    h.LoadScene("settings");
     tenring::CreateAdServices();
     h.Step(3);
   }

@@ -16,7 +16,13 @@ void BM_WorkbenchFrame(benchmark::State& state) {
     return;
   }
   game.renderer->SetShadows(state.range(0) != 0);
-  auto op = game.engine->LoadScene(0);
+  // The game scene over the shop's scenery, as it opens in edit mode.
+  auto op = game.engine->LoadScene(game.BuildIndex("game"));
+  if (op->error().empty()) {
+    game.engine->LoadScene(game.BuildIndex("shop"), tr::LoadSceneMode::Additive);
+    game.engine->StepFrames(1);
+    game.engine->SetActiveScene(game.engine->GetSceneByBuildIndex(game.BuildIndex("shop")));
+  }
   game.engine->StepFrames(3);
   if (!op->error().empty()) {
     state.SkipWithError(op->error().c_str());

@@ -23,7 +23,9 @@ struct Workbench : tenring::bench::GameDevices {
   explicit Workbench(int weapon, bool withShop = false, bool draw = false) : GameDevices(draw) {
     if (!error.empty()) return;
     tenring::GameBase::Shared()->choose = weapon;
-    auto op = engine->LoadScene(0);
+    const auto& scenes = engine->BuildList();
+    auto op = engine->LoadScene(
+        static_cast<int>(std::find(scenes.begin(), scenes.end(), "scenes/game.json") - scenes.begin()));
     error = op->error();
     if (withShop) {
       const int shop = BuildIndex("shop");

@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+
 #include <glm/glm.hpp>
 
 namespace tr {
@@ -19,8 +21,18 @@ class Screen {
   static void SetSize(int w, int h) { pixels = glm::ivec2(w < 1 ? 1 : w, h < 1 ? 1 : h); }
   static void Reset() { pixels = glm::ivec2(DEFAULT_WIDTH, DEFAULT_HEIGHT); }
 
+  // Keeps the display from dimming or sleeping while on (a player aiming does not touch the keys).
+  // The window applies it, now and when it opens.
+  static void SetNeverSleep(bool on) {
+    neverSleep = on;
+    if (sleepHook) sleepHook(on);
+  }
+  static bool NeverSleep() { return neverSleep; }
+  static inline std::function<void(bool)> sleepHook;  // the window's
+
  private:
   static inline glm::ivec2 pixels{DEFAULT_WIDTH, DEFAULT_HEIGHT};
+  static inline bool neverSleep = false;
 };
 
 }  // namespace tr

@@ -13,6 +13,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/render/LeakCheckPause.h"
+#include "platform/render/Screen.h"
 
 namespace tr {
 
@@ -71,6 +72,8 @@ std::unique_ptr<Window> Window::Open(const WindowConfig& config, std::string& er
     SDL_GL_SetSwapInterval(0);
   }
   if (config.fullscreen) w->FitToDisplay();
+  Screen::sleepHook = [](bool on) { on ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver(); };
+  Screen::sleepHook(Screen::NeverSleep());
   return w;
 }
 
@@ -158,6 +161,7 @@ void FrameCap::Wait() {
 }
 
 Window::~Window() {
+  Screen::sleepHook = nullptr;
   if (context) SDL_GL_DeleteContext(context);
   if (window) SDL_DestroyWindow(window);
   // The video subsystem (and the GL driver it loaded) stays until the process ends: unloading

@@ -27,7 +27,7 @@ using Rewards = tr::bridge::PublisherConfig::Rewards;
 // desktop publisher answering the bridge (its answers scripted through its config).
 class AdsTest : public ::testing::Test {
  public:
-  static constexpr int SETTINGS_SCENE = 2;
+  static constexpr const char* SETTINGS_SCENE = "settings";
 
   AdsTest() { tr::ui::Screen::Reset(); }
   ~AdsTest() override {

@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
   if (!window) return std::fprintf(stderr, "%s\n", error.c_str()), 1;
   tr::GLRenderer gl(*window, size);
   if (!gl.Init(error)) return std::fprintf(stderr, "%s\n", error.c_str()), 1;
-  h.LoadScene(2);
+  h.LoadScene("settings");
   tenring::CreateAdServices();
   h.Step(3);
   auto* facade = tenring::AdEmpty::Instance();

@@ -61,7 +61,7 @@ TEST(FacadeCopies, ALaterCopyRemovesItselfAndTheFirstSurvivesSceneLoads) {
   t.h.Step();
   EXPECT_EQ(t.facade(), first);
   EXPECT_EQ(tr::FindAll<AdEmpty>(true).size(), 1u);
-  ASSERT_NE(t.h.LoadScene(1), nullptr);
+  ASSERT_NE(t.h.LoadScene("sample"), nullptr);
   EXPECT_EQ(t.facade(), first);
   EXPECT_TRUE(tr::Engine::Get().IsKeptAcrossLoads(&first->object()));
   EXPECT_EQ(AdEmpty::CurrentPlatform(), AdEmpty::platformName::MI) << "settled once, at creation";
@@ -198,7 +198,8 @@ TEST(BannerStrip, TheSettingsControlsStayClearOfItIn16By9And4By3) {
     EXPECT_NEAR(band.width, size.x, 1.f) << "the strip runs the whole width";
     int controls = 0;
     for (tr::ui::Selectable* s : tr::FindAll<tr::ui::Selectable>(false)) {
-      if (s->object().scene() != t.h.engine().GetSceneByBuildIndex(AdsTest::SETTINGS_SCENE)) continue;
+      if (s->object().scene() != t.h.engine().GetSceneByBuildIndex(t.h.BuildIndex(AdsTest::SETTINGS_SCENE)))
+        continue;
       auto* rt = s->object().GetComponent<tr::ui::RectTransform>();
       if (!rt) continue;
       ++controls;

@@ -147,7 +147,7 @@ TEST_F(RewardRoad, ARewardAfterTheCallersSceneWentAwayRunsNothing) {
   Boot();
   OfferCoins();
   PressYes();
-  ASSERT_NE(h.LoadScene(1), nullptr);  // the settings scene, its popup and button go
+  ASSERT_NE(h.LoadScene("sample"), nullptr);  // the settings scene, its popup and button go
   EXPECT_TRUE(publisher->IsShown(Card::Reward)) << "the card is kept across loads";
   WatchToTheEnd();
   h.Step();

@@ -7,7 +7,7 @@ namespace {
 
 TEST(SampleScene, LoadsByBuildIndexAndRuns) {
   tenring::test::GameHarness h;
-  ASSERT_NE(h.LoadScene(1), nullptr);
+  ASSERT_NE(h.LoadScene("sample"), nullptr);
   h.StepSeconds(2.0);
   EXPECT_NE(tr::FindObject("Turntable"), nullptr);
   EXPECT_FALSE(h.log().Contains("error"));

@@ -341,7 +341,7 @@ TEST(Setting, TheRecordIsSavedOnPauseQuitAndTheGameModesDisable) {
   for (const auto& moment : moments) {
     SCOPED_TRACE(moment.what);
     tenring::test::GameHarness game;
-    ASSERT_NE(game.LoadScene(0), nullptr);
+    ASSERT_NE(game.LoadScene("game"), nullptr);
     game.Step();
     Setting* s = Setting::Instance();
     ASSERT_NE(s, nullptr);

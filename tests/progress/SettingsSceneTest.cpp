@@ -16,7 +16,7 @@ namespace {
 using tenring::VButtonSwitch;
 using tenring::VPreferences;
 
-constexpr int SETTINGS_SCENE = 2;
+constexpr const char* SETTINGS_SCENE = "settings";
 
 // The settings panel as authored, clicked through with the mouse.
 class SettingsSceneTest : public tenring::test::WidgetTest {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 
 #include <nlohmann/json.hpp>
 
@@ -55,6 +56,18 @@ void EngineHarness::ShutDown() {
   audio.reset();
   in.reset();
   eng.reset();
+}
+
+int EngineHarness::BuildIndex(std::string_view name) const {
+  const auto& list = eng->BuildList();
+  for (size_t i = 0; i < list.size(); ++i)
+    if (std::filesystem::path(list[i]).stem() == name) return static_cast<int>(i);
+  return -1;
+}
+
+Scene* EngineHarness::LoadScene(std::string_view name) {
+  const int index = BuildIndex(name);
+  return index < 0 ? nullptr : LoadScene(index);
 }
 
 Scene* EngineHarness::LoadScene(int buildIndex) {

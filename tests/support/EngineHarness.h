@@ -40,6 +40,9 @@ class EngineHarness {
 
   // Loads a scene of the build list (single mode) and runs the frame in which it completes.
   Scene* LoadScene(int buildIndex);
+  // The same by build list name ("game" for scenes/game.json); nullptr when the list has none.
+  Scene* LoadScene(std::string_view name);
+  int BuildIndex(std::string_view name) const;
   // Builds a scene from JSON text at once; on error returns nullptr and sets *error.
   Scene* LoadSceneJson(std::string_view json, std::string* error = nullptr);
 

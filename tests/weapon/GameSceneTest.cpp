@@ -26,8 +26,8 @@
 namespace tenring::test {
 namespace {
 
-constexpr int SHOP_SCENE = 4;
-constexpr int RANGE_SCENES[] = {5, 6, 7};  // range ids 0 to 2
+constexpr const char* SHOP_SCENE = "shop";
+constexpr const char* RANGE_SCENES[] = {"range_0", "range_1", "range_2"};  // range ids 0 to 2
 
 // The game scene over the shop's scenery, every item unlocked, weapon `weapon` chosen.
 class GameScene : public ::testing::Test {
@@ -47,10 +47,10 @@ class GameScene : public ::testing::Test {
       before(record);
       PrefsSerializer::Save(Setting::PREFS_KEY, record);
     }
-    ASSERT_NE(h().LoadScene(0), nullptr);
-    h().engine().LoadScene(SHOP_SCENE, tr::LoadSceneMode::Additive);
+    ASSERT_NE(h().LoadScene("game"), nullptr);
+    h().engine().LoadScene(h().BuildIndex(SHOP_SCENE), tr::LoadSceneMode::Additive);
     h().Step();
-    h().engine().SetActiveScene(h().engine().GetSceneByBuildIndex(SHOP_SCENE));
+    h().engine().SetActiveScene(h().engine().GetSceneByBuildIndex(h().BuildIndex(SHOP_SCENE)));
     game = GameMode::Instance();
     ASSERT_NE(game, nullptr);
     Setting::Instance()->OnLockAllItem();
@@ -297,17 +297,19 @@ TEST_F(GameScene, TheBackKeyClosesTheRangeSelectionFirstThenLeaves) {
   EXPECT_FALSE(game->isRangeSelect());
   EXPECT_TRUE(game->btnToRangeSelect->activeSelf());
   h().TapKey(tr::Key::Back);
-  h().Step();
-  EXPECT_TRUE(h().engine().QuitRequested()) << "no menu yet: leaving the game scene ends the app";
+  h().Step(3);
+  EXPECT_FALSE(h().engine().QuitRequested());
+  EXPECT_EQ(h().engine().GetActiveScene()->name(), "menu") << "leaving the game scene goes to the menu";
 }
 
 TEST_F(GameScene, ARangeIsEnteredBehindABlinkThatIgnoresTheBackKey) {
   Open(0);
-  for (int index : RANGE_SCENES) h().engine().LoadScene(index, tr::LoadSceneMode::Additive);
+  for (const char* range : RANGE_SCENES)
+    h().engine().LoadScene(h().BuildIndex(range), tr::LoadSceneMode::Additive);
   h().Step(3);  // loaded, then started
   tr::Engine& engine = h().engine();
-  tr::Object* scenery = engine.GetSceneByBuildIndex(SHOP_SCENE)->GetRootObjects()[0];
-  tr::Object* location = engine.GetSceneByBuildIndex(RANGE_SCENES[0])->GetRootObjects()[0];
+  tr::Object* scenery = engine.GetSceneByBuildIndex(h().BuildIndex(SHOP_SCENE))->GetRootObjects()[0];
+  tr::Object* location = engine.GetSceneByBuildIndex(h().BuildIndex(RANGE_SCENES[0]))->GetRootObjects()[0];
   EXPECT_FALSE(location->activeSelf()) << "a location loaded beside the shop is hidden";
   tr::Object* mark = tr::Engine::Get().CreateObject("Shot mark");
   mark->SetTag("decal");
@@ -330,16 +332,16 @@ TEST_F(GameScene, ARangeIsEnteredBehindABlinkThatIgnoresTheBackKey) {
   EXPECT_FALSE(game->touchPad->object().activeSelf());
   EXPECT_TRUE(game->modeCanvasGroup[1]->blocksRaycasts);
   EXPECT_FALSE(game->blinkerImage->object().activeSelf());
-  EXPECT_EQ(engine.GetActiveScene()->buildIndex(), RANGE_SCENES[0])
+  EXPECT_EQ(engine.GetActiveScene()->buildIndex(), h().BuildIndex(RANGE_SCENES[0]))
       << "range 0's location is the active scene";
   EXPECT_TRUE(location->activeSelf());
   EXPECT_FALSE(scenery->activeSelf()) << "the workbench hides while a range is shown";
   // The target mode in force was applied again once the location became active, to its operator.
   ASSERT_FALSE(modeAppliedIn.empty());
-  EXPECT_EQ(modeAppliedIn.back(), RANGE_SCENES[0]);
+  EXPECT_EQ(modeAppliedIn.back(), h().BuildIndex(RANGE_SCENES[0]));
   TargetsAnimatorOperator* op = TargetsAnimatorOperator::ActiveOperator();
   ASSERT_NE(op, nullptr);
-  EXPECT_EQ(op->object().scene(), engine.GetSceneByBuildIndex(RANGE_SCENES[0]));
+  EXPECT_EQ(op->object().scene(), engine.GetSceneByBuildIndex(h().BuildIndex(RANGE_SCENES[0])));
   applied.Dispose();
   EXPECT_FALSE(markRef) << "the shot marks are gone";
 
@@ -364,7 +366,7 @@ TEST_F(GameScene, ARangeIsEnteredBehindABlinkThatIgnoresTheBackKey) {
   EXPECT_TRUE(game->isEditMode.Value());
   EXPECT_TRUE(Shown("main_shop"));
   EXPECT_TRUE(game->isEditPart().Value());
-  EXPECT_EQ(engine.GetActiveScene()->buildIndex(), SHOP_SCENE);
+  EXPECT_EQ(engine.GetActiveScene()->buildIndex(), h().BuildIndex(SHOP_SCENE));
   EXPECT_TRUE(scenery->activeSelf());
   EXPECT_FALSE(location->activeSelf());
 }

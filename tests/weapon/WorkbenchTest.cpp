@@ -16,7 +16,7 @@ struct Workbench {
   explicit Workbench(int weapon) {
     tr::ui::Screen::Reset();
     GameBase::Shared()->choose = weapon;
-    loaded = h.LoadScene(0) != nullptr;
+    loaded = h.LoadScene("game") != nullptr;
     h.Step();
     game = GameMode::Instance();
     // The controls take touches, as once the shop panel is closed; the panel goes too, since the

@@ -278,12 +278,12 @@ def range_2():
 
 
 def location(scene_name, root_name, components, content, background):
-    # A camera at the shooter's eyes so that `tenring --scene range_N` shows the place on its own.
-    # It draws first (depth -1), under the game's own cameras, and only while its location is shown.
-    camera = obj("Preview Camera", EYE, [4, 0, 0], components=[
+    # A camera at the shooter's eyes so that `tenring --scene range_N` shows the place on its own:
+    # inactive, since the game's own cameras look at a location loaded beside the game scene; the
+    # start-up turns it on for a location started on its own.
+    camera = obj("Preview Camera", EYE, [4, 0, 0], active=False, components=[
         comp("Camera", {"fieldOfView": 50, "backgroundColor": background, "nearClipPlane": 0.3,
                         "farClipPlane": 400, "depth": -1})])
-    # The camera stays for that; the game switches it off when it loads the location beside its own scenes.
     activator = obj("Scene activator", components=[comp("SceneActivator", {"sceneObjects": [{"ref": "location"}]})])
     return {"name": scene_name, "objects": [obj(root_name, [0, 0, 0], components=components,
                                                 children=content + [camera], id="location"), activator]}

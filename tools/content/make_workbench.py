@@ -24,15 +24,6 @@ WEAPONS = 8
 # The workbench top's surface is at y = 0; the weapons stand on it, their holder at the depth of
 # a magazine's or a stock's foot below the weapons' origin (0.54 to 0.66 units).
 HOLDER = [0.0, 0.6, 0.0]
-# Build indices (assets/scenes/build.json).
-GAME_SCENE = 0
-SHOP_SCENE = 4
-
-
-def build_index(path):
-    """The build index of a scene, from assets/scenes/build.json."""
-    with open(os.path.join(ROOT, "assets", "scenes", "build.json"), encoding="utf-8") as f:
-        return json.load(f)["scenes"].index(path)
 
 
 # Fire mode happens in the range locations (tools/content/make_ranges.py): 10 units to the metre,
@@ -592,13 +583,16 @@ def game_scene():
         comp("DesktopWeaponKeys"),
     ])
     holders = [
-        obj("Setting", components=[comp("Setting", {"db": "data/data_base.json", "gb": "data/game_base.json"})]),
-        # The range locations, by range id, loaded beside the shop.
-        obj("Scenes", components=[comp("GameScenesController", {
-            "shopSceneIndex": SHOP_SCENE,
-            "locationScenesIndices": [build_index("scenes/range_%d.json" % i) for i in range(len(RANGES))]})]),
-        # No menu scene yet: going back leaves the game.
-        obj("Loading unit", components=[comp("MainLoadingUnit", {"sceneIndexMain": -1})]),
+        # The loading scene brings the kept holder; this copy serves a game scene started on its own.
+        obj("Setting", components=[comp("UniquePersistentObject"),
+                                   comp("Setting", {"db": "data/data_base.json", "gb": "data/game_base.json"})]),
+        # Scenes by build list name; the loading scene (or the start-up of a game scene on its own) loads them.
+        obj("Scenes", components=[comp("GameScenesController", {"shopScene": "shop",
+                                                                "locationScenes": ["range_0", "range_1",
+                                                                                   "range_2"]})]),
+        # The loading scene's unit is kept; this copy serves a game scene started on its own.
+        obj("Loading unit", components=[comp("UniquePersistentObject"),
+                                        comp("MainLoadingUnit", {"sceneMain": "menu", "sceneGame": "game"})]),
     ]
     # The game mode comes last: its enabling shows panels and looks up widgets, which must be
     # enabled by then.
