@@ -10,6 +10,7 @@
 #include "platform/ui/RectTransform.h"
 #include "progress/Setting.h"
 #include "progress/VButton.h"
+#include "quests/QuestView.h"
 #include "shell/MainLoadingUnit.h"
 #include "shell/MenuNames.h"
 #include "weapon/WeaponNames.h"
@@ -130,6 +131,8 @@ int Demo::Run() {
     DEMO(shotAfter((r + "_select").c_str(), W::BUTTON_MODE_FIRE, 0, 0.6));
     DEMO(click(r.c_str(), W::LOCK_RANGE, range, 2.0));
     DEMO(Shot(r.c_str()));
+    // Entering a range opens the quest panel (shown above); the player closes it to play on.
+    if (QuestView* quests = QuestView::Instance()) quests->ShowQuestPanel(false);
     DEMO(shotAfter((r + "_shot").c_str(), W::BUTTON_SHOT, 0, 0.4));
     // The target modes come with the fire-mode panel; a game scene without it has none to show.
     if (range == 0 && VButton::GetButton(TargetModes::PANEL, 0)) {
