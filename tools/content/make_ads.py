@@ -12,7 +12,8 @@ import argparse
 import json
 import os
 
-from scene_parts import is_text_key, localised_fields, localize_me
+import scene_parts
+from scene_parts import comp, is_text_key, localised_fields, localize_me
 
 WHITE = "textures/white.json"
 REFERENCE = [1920, 1080]
@@ -25,21 +26,7 @@ NO = [0.35, 0.37, 0.42, 1.0]
 
 
 def obj(name, components=None, children=None, **extra):
-    o = {"name": name}
-    o.update(extra)
-    if components:
-        o["components"] = components
-    if children:
-        o["children"] = children
-    return o
-
-
-def comp(type_, fields=None, **extra):
-    c = {"type": type_}
-    c.update(extra)
-    if fields:
-        c["fields"] = fields
-    return c
+    return scene_parts.obj(name, components=components, children=children, **extra)
 
 
 def rect(anchor_min, anchor_max, pivot, pos, size):

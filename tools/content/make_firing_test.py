@@ -12,29 +12,13 @@ import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
 import make_workbench  # noqa: E402
+import scene_parts  # noqa: E402
+from scene_parts import comp  # noqa: E402
 from make_hands import write  # noqa: E402
 
 
 def obj(name, position=None, rotation=None, components=None, children=None, **extra):
-    o = {"name": name}
-    if position is not None:
-        o["position"] = position
-    if rotation is not None:
-        o["rotation"] = rotation
-    o.update(extra)
-    if components:
-        o["components"] = components
-    if children:
-        o["children"] = children
-    return o
-
-
-def comp(type_, fields=None, **extra):
-    c = {"type": type_}
-    c.update(extra)
-    if fields:
-        c["fields"] = fields
-    return c
+    return scene_parts.obj(name, position, rotation, components=components, children=children, **extra)
 
 
 def quad(name, size, color, position=None, emission=None, texture="textures/disc.json", **extra):

@@ -17,7 +17,8 @@ import json
 import math
 import os
 
-from scene_parts import is_text_key, localised_fields, localize_me
+import scene_parts
+from scene_parts import comp, is_text_key, localised_fields, localize_me
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 WEAPONS = 8
@@ -74,28 +75,8 @@ TEXT_DIM = "#AEB8C4"
 
 
 def obj(name, position=None, rotation=None, scale=None, components=None, children=None, **extra):
-    components = localised(components)
-    o = {"name": name}
-    if position is not None:
-        o["position"] = position
-    if rotation is not None:
-        o["rotation"] = rotation
-    if scale is not None:
-        o["scale"] = scale
-    o.update(extra)
-    if components:
-        o["components"] = components
-    if children:
-        o["children"] = children
-    return o
-
-
-def comp(type_, fields=None, **extra):
-    c = {"type": type_}
-    c.update(extra)
-    if fields:
-        c["fields"] = fields
-    return c
+    """An object whose texts from the table carry their DLocalizeMe."""
+    return scene_parts.obj(name, position, rotation, scale, localised(components), children, **extra)
 
 
 def box(name, position, size, color, texture=None, collider=True, rotation=None, tag=None, **material):
