@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
          At(img, 595, 460));
   const tr::Color mat = At(img, 640, 600);
   Expect(mat.g > mat.r + 0.1f && mat.g > 0.5f, "the green mat under the lamp", mat);
-  const tr::Color wood = At(img, 820, 520);
+  const tr::Color wood = At(img, 960, 450);
   Expect(wood.r > 0.7f && wood.r > wood.b + 0.3f, "the bench top in the lamp's pool", wood);
   const tr::Color shot = At(img, 1140, 580);
   Expect(shot.r > 0.6f && shot.g < 0.35f, "the red SHOT button", shot);

@@ -7,6 +7,6 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 # The scene alone: no advert strip over the pixels it checks.
 TENRING_ADS=off xvfb-run -a -s "-screen 0 1280x720x24" \
-  "$build/app/tenring" --screenshot "$work/workbench.png" --size 1280x720 --frames 60 --weapon 0 --click hide_main \
+  "$build/app/tenring" --scene game --screenshot "$work/workbench.png" --size 1280x720 --frames 60 --weapon 0 --click hide_main \
   --data-dir "$work/data"
 "$build/tests/app/workbench_pixels" "$work/workbench.png"
