@@ -379,7 +379,8 @@ def range_entries():
 
 
 def close_button(name, caption="button_close"):
-    return button(name, [0.5, 0], [0, 60], [300, 90], "#36495E", caption, caption_size=34)
+    # In the panel's top corner: the pads reach down to the advert strip, which would cover it.
+    return button(name, [1, 1], [-24, -24], [170, 80], "#36495E", caption, caption_size=30, pivot=[1, 1])
 
 
 # ---------------------------------------------------------------- the fire-mode rig
