@@ -116,10 +116,14 @@ void BM_RangeFrame(benchmark::State& state) {
     state.SkipWithError(r.error.c_str());
     return;
   }
-  if (!r.Load(id)) {
+  tr::Object* root = r.Load(id);
+  if (!root) {
     state.SkipWithError(r.error.c_str());
     return;
   }
+  // Seen on its own, a location looks through its preview camera, which starts off.
+  if (tr::Transform* preview = root->transform().FindDeep("Preview Camera"))
+    preview->object().SetActive(true);
   r.EnterFireMode();
   tenring::VUIAnimator::SetDefault(tenring::TargetModes::PANEL);
   tenring::VUIAnimator::SetState(tenring::TargetModes::PANEL, 1);
