@@ -9,6 +9,7 @@
 #include <functional>
 #include <limits>
 
+#include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/net/HttpRequest.h"
 
@@ -247,8 +248,7 @@ std::optional<int> SceneIndex(const std::string& scene, const std::vector<std::s
   const int count = static_cast<int>(buildList.size());
   long long index = -1;
   if (ParseWhole(scene, index) && index >= 0 && index < count) return static_cast<int>(index);
-  for (int i = 0; i < count; ++i)
-    if (std::filesystem::path(buildList[i]).stem() == scene) return i;
+  if (const int named = tr::Engine::FindBuildIndex(buildList, scene); named >= 0) return named;
   std::string names;
   for (const auto& path : buildList)
     names += (names.empty() ? "" : ", ") + std::filesystem::path(path).stem().string();

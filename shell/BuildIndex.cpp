@@ -1,16 +1,11 @@
 #include "shell/BuildIndex.h"
 
-#include <filesystem>
-
 #include "platform/core/Engine.h"
 
 namespace tenring {
 
 int BuildIndexOf(const std::string& name) {
-  const auto& list = tr::Engine::Get().BuildList();
-  for (size_t i = 0; i < list.size(); ++i)
-    if (std::filesystem::path(list[i]).stem() == name) return static_cast<int>(i);
-  return -1;
+  return tr::Engine::Get().BuildIndexOf(name);
 }
 
 void ResolveBuildIndex(const char* owner, const std::string& name, int& index, std::string& error) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
 #include <vector>
 
 #include "app/GameRegistry.h"
@@ -55,10 +54,7 @@ GameDevices::~GameDevices() {
 }
 
 int GameDevices::BuildIndex(std::string_view stem) const {
-  const auto& list = engine->BuildList();
-  for (std::size_t i = 0; i < list.size(); ++i)
-    if (std::filesystem::path(list[i]).stem() == stem) return static_cast<int>(i);
-  return -1;
+  return engine->BuildIndexOf(stem);
 }
 
 int GameDevices::LiveObjects() const {

@@ -1,5 +1,7 @@
 #include "platform/core/Engine.h"
 
+#include <filesystem>
+
 #include <algorithm>
 #include <cassert>
 
@@ -698,6 +700,12 @@ void DestroyNow(Component* component) {
 }
 void KeepAcrossLoads(Object* object) {
   Engine::Get().KeepAcrossLoads(object);
+}
+
+int Engine::FindBuildIndex(const std::vector<std::string>& list, std::string_view stem) {
+  for (size_t i = 0; i < list.size(); ++i)
+    if (std::filesystem::path(list[i]).stem() == stem) return static_cast<int>(i);
+  return -1;
 }
 
 }  // namespace tr

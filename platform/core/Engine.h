@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <typeindex>
 #include <vector>
 
@@ -106,6 +107,9 @@ class Engine {
   // ---- scenes ----
   void SetBuildList(std::vector<std::string> scenePaths) { buildList = std::move(scenePaths); }
   const std::vector<std::string>& BuildList() const { return buildList; }
+  // The build index of the scene whose file stem is `stem` ("menu" for "scenes/menu.json"), or -1.
+  static int FindBuildIndex(const std::vector<std::string>& list, std::string_view stem);
+  int BuildIndexOf(std::string_view stem) const { return FindBuildIndex(buildList, stem); }
   void SetSceneBuilder(SceneBuilder builder) { sceneBuilder = std::move(builder); }
   // Completes at the end of this frame: its objects are created then, and start next frame.
   std::shared_ptr<AsyncOperation> LoadScene(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -25,10 +24,7 @@ constexpr glm::vec3 EYE{0.f, 16.f, 0.f};
 class RangeScenesTest : public ::testing::Test {
  protected:
   tr::Scene* LoadRange(int id) {
-    const auto& list = h.engine().BuildList();
-    for (size_t i = 0; i < list.size(); ++i)
-      if (std::filesystem::path(list[i]).stem() == "range_" + std::to_string(id))
-        return h.LoadScene(static_cast<int>(i));
+    if (const int index = h.BuildIndex("range_" + std::to_string(id)); index >= 0) return h.LoadScene(index);
     ADD_FAILURE() << "range_" << id << " is not in scenes/build.json";
     return nullptr;
   }

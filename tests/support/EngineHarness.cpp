@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
 
 #include <nlohmann/json.hpp>
 
@@ -59,10 +58,7 @@ void EngineHarness::ShutDown() {
 }
 
 int EngineHarness::BuildIndex(std::string_view name) const {
-  const auto& list = eng->BuildList();
-  for (size_t i = 0; i < list.size(); ++i)
-    if (std::filesystem::path(list[i]).stem() == name) return static_cast<int>(i);
-  return -1;
+  return eng->BuildIndexOf(name);
 }
 
 Scene* EngineHarness::LoadScene(std::string_view name) {

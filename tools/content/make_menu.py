@@ -12,6 +12,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from scene_parts import obj, comp  # noqa: E402
+from make_workbench import lock_widgets  # noqa: E402  (the shop pads' lock display)
 from menu_parts import (write_scene, BG, PANEL, ACCENT, TEXT, ERROR_PANEL, button, canvas, image, label, stretch, text,  # noqa: E402
                         ui)
 
@@ -38,16 +39,6 @@ def screen(name, sid, children, active):
                active=active)
 
 
-def lock_widgets(prefix):
-    lock = ui("Advert lock", [1, 1], [-16, -12], [44, 44], [image("#3C7BD8", "textures/disc.json", enabled=False)],
-              pivot=[1, 1], id=prefix + "Lock")
-    coins = ui("Price", [1, 1], [-12, -12], [130, 44], [image("#10151CDD")], [
-        ui("Coin", [0, 0.5], [22, 0], [28, 28], [image(ACCENT, "textures/disc.json", raycastTarget=False)]),
-        ui("Cost", [1, 0.5], [-8, 0], [90, 44], [text("", 26, ACCENT, "MiddleRight", raycastTarget=False)],
-           pivot=[1, 0.5], id=prefix + "Cost"),
-    ], pivot=[1, 1], id=prefix + "Coins", active=False)
-    return [lock, coins], {"lockImage": {"ref": prefix + "Lock"}, "coinObj": {"ref": prefix + "Coins"},
-                           "costText": {"ref": prefix + "Cost"}}
 
 
 def weapon_entry(i):
