@@ -9,6 +9,7 @@
 #include "platform/tween/EngineTweens.h"
 #include "shell/BackKey.h"
 #include "shell/BuildIndex.h"
+#include "shell/GameScenesController.h"
 
 namespace tenring {
 
@@ -130,6 +131,10 @@ tr::Routine MainLoadingUnit::_Switch(int load, int unload) {
     co_return;
   }
   engine.SetActiveScene(next);
+  // The game scene has no scenery of its own: edit mode opens over the shop's workbench, which
+  // shows only while its scene is the active one.
+  if (load == sceneIndexGame)
+    if (GameScenesController* scenes = GameScenesController::Instance()) scenes->ActivateShop();
   if (tr::Scene* old = engine.GetSceneByBuildIndex(unload); old && old->isLoaded())
     co_await engine.UnloadSceneAsync(unload);
   FinishLoading();

@@ -166,6 +166,21 @@ TEST_F(LoadingUnit, SwitchesSwapMenuAndGameAndOverlappingOnesAreIgnored) {
   EXPECT_EQ(StartProbe::starts["Menu"], 2);
 }
 
+TEST_F(LoadingUnit, TheGameOpensOverTheShopsScenery) {
+  Boot(0.f, {"range_a", "range_b"});
+  files["scenes/game.json"] =
+      R"({"objects": [{"name": "Scenes", "components": [{"type": "GameScenesController",
+          "fields": {"shopScene": "range_b", "locationScenes": ["range_a"]}}]}]})";
+  Settle();
+  unit->LoadGame();
+  Settle();
+  EXPECT_TRUE(Loaded("game"));
+  EXPECT_TRUE(Active("range_b")) << "the game scene alone has nothing to show";
+  unit->LoadMain();
+  Settle();
+  EXPECT_TRUE(Active("menu"));
+}
+
 TEST_F(LoadingUnit, AScenesNameMissingFromTheBuildListStopsTheStartWithOneLine) {
   Boot(0.f, {"range_a", "range_z"});
   H().Step(5);
