@@ -324,6 +324,19 @@ TEST_F(GameScene, TheBackKeyClosesTheRangeSelectionFirstThenLeaves) {
   EXPECT_EQ(h().engine().GetActiveScene()->name(), "menu") << "leaving the game scene goes to the menu";
 }
 
+TEST_F(GameScene, TheBackPressThatClosesTheAdvertOfferLeavesNothing) {
+  Open(0);
+  ClickButton("hide_main");
+  ClickButton("ads_game");
+  tr::Object* popup = tr::FindObject("AdsPopup");
+  ASSERT_NE(popup, nullptr);
+  h().TapKey(tr::Key::Back);
+  h().Step(3);
+  EXPECT_FALSE(popup->activeSelf());
+  EXPECT_EQ(h().engine().GetActiveScene()->name(), "shop") << "the same press left the game scene";
+  VAdsPopup::disPopup.Clear();
+}
+
 TEST_F(GameScene, ARangeIsEnteredBehindABlinkThatIgnoresTheBackKey) {
   Open(0);
   for (const char* range : RANGE_SCENES)

@@ -55,8 +55,9 @@ def weapon_entry(i):
         rect([col / COLUMNS, 1], [(col + 1) / COLUMNS, 1], [0.5, 1], [0, -row * (TILE_HEIGHT + GAP)],
              [-GAP, TILE_HEIGHT]),
         image(PANEL), comp("VButtonLock", dict({"nameObject": "choose", "id": i}, **refs))], children=[
+            # Of a fixed size: the square picture stretched to the tile's width would squash the model.
             obj("Picture", components=[
-                rect([0, 0], [1, 1], [0.5, 0.5], [0, 22], [-60, -80]),
+                rect([0.5, 0.5], [0.5, 0.5], [0.5, 0.5], [0, 26], [210, 146]),
                 image("#FFFFFF", raycastTarget=False),
                 comp("ModelPicture", {"template": "templates/weapons/wp_%02d.json" % (i + 1), "size": 160,
                                       "yaw": 30, "pitch": 15})]),
@@ -87,11 +88,14 @@ def menu_scene():
         weapon_grid(),
         button("back_choose", [0, 0], [170, 220], [260, 100], "button_back"),
     ], False)
-    confirm = ui("Delete dialog", [0.5, 0.5], [0, 0], [900, 420], [image("#10151CF5")], [
-        ui("Question", [0.5, 1], [0, -70], [820, 80], text("label_are_you_sure", 50, ACCENT, raycastTarget=False)),
-        ui("Detail", [0.5, 1], [0, -160], [820, 100], text("label_delete_detail", 34, raycastTarget=False)),
-        button("delete_yes", [0.5, 0], [-200, 90], [320, 100], "button_delete", color="#B0413E"),
-        button("delete_no", [0.5, 0], [200, 90], [320, 100], "button_keep"),
+    # Over the whole screen: the settings under the question neither show through nor take touches.
+    confirm = obj("Delete dialog", components=[stretch(), image("#000000B0")], children=[
+        ui("Window", [0.5, 0.5], [0, 0], [900, 420], [image("#10151C")], [
+            ui("Question", [0.5, 1], [0, -70], [820, 80], text("label_are_you_sure", 50, ACCENT, raycastTarget=False)),
+            ui("Detail", [0.5, 1], [0, -160], [820, 100], text("label_delete_detail", 34, raycastTarget=False)),
+            button("delete_yes", [0.5, 0], [-200, 90], [320, 100], "button_delete", color="#B0413E"),
+            button("delete_no", [0.5, 0], [200, 90], [320, 100], "button_keep"),
+        ]),
     ], id="confirm", active=False)
     third = screen("Settings screen", "screen2", [
         ui("Title", [0.5, 1], [0, -90], [1400, 100], text("title_settings", 70, ACCENT, raycastTarget=False)),
