@@ -24,7 +24,7 @@ SWITCHES = [("sound", "setting_sound"), ("vibro", "setting_vibration"), ("camera
 COLUMNS = 4
 SIDE_MARGIN = 90
 GAP = 24
-TILE_HEIGHT = 210
+TILE_HEIGHT = 240
 
 
 def switch(kind, key, anchor, pos):
@@ -44,7 +44,7 @@ def screen(name, sid, children, active):
 def weapon_grid():
     rows = 2
     height = rows * TILE_HEIGHT + (rows - 1) * GAP
-    return obj("Weapons", components=[rect([0, 0.5], [1, 0.5], [0.5, 0.5], [0, 0], [-2 * SIDE_MARGIN, height])],
+    return obj("Weapons", components=[rect([0, 0.5], [1, 0.5], [0.5, 0.5], [0, 20], [-2 * SIDE_MARGIN, height])],
                children=[weapon_entry(i) for i in range(8)])
 
 
@@ -55,9 +55,10 @@ def weapon_entry(i):
         rect([col / COLUMNS, 1], [(col + 1) / COLUMNS, 1], [0.5, 1], [0, -row * (TILE_HEIGHT + GAP)],
              [-GAP, TILE_HEIGHT]),
         image(PANEL), comp("VButtonLock", dict({"nameObject": "choose", "id": i}, **refs))], children=[
-            # Of a fixed size: the square picture stretched to the tile's width would squash the model.
+            # Of a fixed size, which the square picture stretched to the tile's width would squash;
+            # between the name and the price tag's row.
             obj("Picture", components=[
-                rect([0.5, 0.5], [0.5, 0.5], [0.5, 0.5], [0, 26], [210, 146]),
+                rect([0.5, 0.5], [0.5, 0.5], [0.5, 0.5], [0, 7], [192, 134]),
                 image("#FFFFFF", raycastTarget=False),
                 comp("ModelPicture", {"template": "templates/weapons/wp_%02d.json" % (i + 1), "size": 160,
                                       "yaw": 30, "pitch": 15})]),
