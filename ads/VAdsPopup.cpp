@@ -166,7 +166,19 @@ void VAdsPopup::Unpause() {
 }
 
 void VAdsPopup::OnUpdate() {
-  if (tr::Input::GetKeyDown(tr::Key::Back)) Hide();
+  if (!tr::Input::GetKeyDown(tr::Key::Back)) return;
+  Hide();
+  backPressSpent = true;
+}
+
+bool VAdsPopup::BackReleaseSpent() {
+  if (!tr::Input::GetKeyUp(tr::Key::Back)) return false;
+  // Every reader of this release hears the same answer, and the next press is a new one.
+  if (backPressSpent) {
+    backPressSpent = false;
+    spentReleaseFrame = tr::Time::frameCount();
+  }
+  return spentReleaseFrame == tr::Time::frameCount();
 }
 
 void VAdsPopup::OnDisable() {

@@ -4,6 +4,7 @@
 #include <array>
 #include <vector>
 
+#include "ads/VAdsPopup.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "shell/EscapeBehaviour.h"
@@ -68,7 +69,8 @@ bool BackKey::Dispatch() {
 }
 
 void BackKey::Poll() {
-  if (tr::Input::GetKeyUp(tr::Key::Back)) Dispatch();
+  // The ad popup closes on the press itself; the release of that press has done its work.
+  if (tr::Input::GetKeyUp(tr::Key::Back) && !VAdsPopup::BackReleaseSpent()) Dispatch();
 }
 
 void BackKey::Install() {

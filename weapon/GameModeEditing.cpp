@@ -6,11 +6,13 @@
 
 #include "controls/TouchPadWeapon.h"
 #include "platform/core/Log.h"
+#include "platform/ui/RectTransform.h"
 #include "progress/GameBase.h"
 #include "progress/Setting.h"
 #include "progress/VButton.h"
 #include "progress/VButtonLock.h"
 #include "range/VSound.h"
+#include "ui/PadLayout.h"
 #include "weapon/CamoItem.h"
 #include "weapon/HandsManager.h"
 #include "weapon/PartItem.h"
@@ -143,6 +145,19 @@ void GameMode::ShowPartPad() {
     if (item->selectImage)
       item->selectImage->object().SetActive(k != REMOVE_ALL_PARTS && fitted && Contains(*fitted, k));
   }
+  // The entries the weapon offers move up into the places of those it does not. The entries only
+  // ever trade places, so the places they stand at now are the pad's places.
+  std::vector<tr::ui::RectTransform*> rects;
+  std::vector<glm::vec2> places;
+  std::vector<bool> shown;
+  for (const auto& ref : partItemList)
+    if (PartItem* item = ref.Get()) {
+      rects.push_back(&tr::ui::RectTransform::Of(item->object()));
+      places.push_back(rects.back()->anchoredPosition());
+      shown.push_back(item->object().activeSelf());
+    }
+  places = ClosedUpPlaces(places, shown);
+  for (size_t i = 0; i < rects.size(); ++i) rects[i]->SetAnchoredPosition(places[i]);
 }
 
 void GameMode::ShowCamoPad() {

@@ -180,7 +180,9 @@ void GameMode::OnDisable() {
 void GameMode::ManyScene() {
   tr::rx::EveryUpdate()
       .Subscribe([this](std::int64_t) {
-        if (tr::Input::GetKeyUp(tr::Key::Back) && BackAction && !isBlinking()) BackAction();
+        if (tr::Input::GetKeyUp(tr::Key::Back) && !VAdsPopup::BackReleaseSpent() && BackAction &&
+            !isBlinking())
+          BackAction();
       })
       .AddTo(disEnable);
 }

@@ -95,6 +95,23 @@ TEST_F(Menu, ScreensSlideInFromTheSideTheyLieOnAndTheBackKeyReturnsWithItsSound)
   EXPECT_TRUE(h.engine().QuitRequested()) << "the standing start screen quits";
 }
 
+TEST_F(Menu, TheBackPressThatClosesTheCoinOfferGoesNoFurther) {
+  for (const int framesHeld : {0, 5}) {  // a tap read in one frame, and a press held down a while
+    SCOPED_TRACE(framesHeld);
+    Click("menu_ads");
+    tr::Object* popup = tr::FindObject("AdsPopup");
+    ASSERT_NE(popup, nullptr);
+    h.KeyDown(tr::Key::Escape);
+    h.Step(framesHeld);
+    h.KeyUp(tr::Key::Escape);
+    h.Step();
+    EXPECT_FALSE(popup->activeSelf());
+    EXPECT_FALSE(h.engine().QuitRequested()) << "the start screen took the same press";
+  }
+  Escape();
+  EXPECT_TRUE(h.engine().QuitRequested()) << "the next press is the start screen's";
+}
+
 TEST_F(Menu, TheHiddenControlReleasedEarlyUnlocksNothingAndStaysInert) {
   tr::Object* cheat = tr::FindObject("cheatBtn");
   ASSERT_NE(cheat, nullptr);

@@ -1,5 +1,6 @@
 // The shipped game scene in edit mode: the pads, the parts and camouflages they fit, the switches,
 // the range selection and the back key, driven through clicks as a player drives them.
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -163,6 +164,19 @@ TEST_F(GameScene, ThePartsPadHidesWhatTheWeaponDoesNotOffer) {
     int weapon;
     std::vector<int> hidden;  // catalogue indices
   };
+  // The shown entries, in list order, stand in the first places of the pad in reading order.
+  auto expectNoHoles = [this] {
+    std::vector<glm::vec2> all, shown;
+    for (auto& ref : game->partItemList) {
+      const glm::vec2 at = tr::ui::RectTransform::Of(ref->object()).anchoredPosition();
+      all.push_back(at);
+      if (ref->object().activeSelf()) shown.push_back(at);
+    }
+    std::sort(all.begin(), all.end(),
+              [](glm::vec2 a, glm::vec2 b) { return a.y != b.y ? a.y > b.y : a.x < b.x; });
+    all.resize(shown.size());
+    EXPECT_EQ(shown, all) << "a hidden entry leaves a hole";
+  };
   for (const Case& c : {Case{0, {2, 3}}, Case{3, {0, 1}}, Case{6, {0, 1}}}) {
     SCOPED_TRACE(c.weapon);
     Open(c.weapon);
@@ -174,7 +188,15 @@ TEST_F(GameScene, ThePartsPadHidesWhatTheWeaponDoesNotOffer) {
         EXPECT_EQ(PartEntry(k)->object().GetComponent<VButtonLock>()->chooseID, c.weapon);
       }
     }
+    expectNoHoles();
   }
+  // Switching to a weapon that hides other entries lays the pad out anew.
+  h().TapKey(tr::Key::Digit1);
+  h().Step();
+  ClickButton("hide_edit");
+  ClickButton("show_edit");
+  ASSERT_FALSE(PartEntry(2)->object().activeSelf());
+  expectNoHoles();
 }
 
 TEST_F(GameScene, LaserAndLightSwitchesFollowTheFittedLaserOfEachKind) {
@@ -300,6 +322,19 @@ TEST_F(GameScene, TheBackKeyClosesTheRangeSelectionFirstThenLeaves) {
   h().Step(3);
   EXPECT_FALSE(h().engine().QuitRequested());
   EXPECT_EQ(h().engine().GetActiveScene()->name(), "menu") << "leaving the game scene goes to the menu";
+}
+
+TEST_F(GameScene, TheBackPressThatClosesTheAdvertOfferLeavesNothing) {
+  Open(0);
+  ClickButton("hide_main");
+  ClickButton("ads_game");
+  tr::Object* popup = tr::FindObject("AdsPopup");
+  ASSERT_NE(popup, nullptr);
+  h().TapKey(tr::Key::Back);
+  h().Step(3);
+  EXPECT_FALSE(popup->activeSelf());
+  EXPECT_EQ(h().engine().GetActiveScene()->name(), "shop") << "the same press left the game scene";
+  VAdsPopup::disPopup.Clear();
 }
 
 TEST_F(GameScene, ARangeIsEnteredBehindABlinkThatIgnoresTheBackKey) {

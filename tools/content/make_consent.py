@@ -35,7 +35,8 @@ PAGES = {
         ("p", [("c1", "What leaves your machine")]),
         ("p", [("c3", "Nothing, except the download of this page when the game starts before you have accepted "
                       "it. That request carries only what every web request carries: your network address and "
-                      "the program name \u201cTenring\u201d. The adverts of the desktop game are stand-ins drawn "
+                      # Straight quotes: the page's font draws curly ones at the width of Chinese text.
+                      "the program name \"Tenring\". The adverts of the desktop game are stand-ins drawn "
                       "by the game itself and contact no network.")]),
         ("ul", ["No account, no analytics, no advertising identifiers, no tracking.",
                 "Nothing is shared with anyone."]),

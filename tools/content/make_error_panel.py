@@ -10,7 +10,7 @@ import argparse
 import json
 import os
 
-from scene_parts import is_text_key, localised_fields, localize_me
+from scene_parts import text_components
 
 
 def obj(name, components, children=None, **extra):
@@ -37,12 +37,8 @@ def rect(anchor_min, anchor_max, pos=(0, 0), size=(0, 0), pivot=(0.5, 0.5)):
 def text(value, size, color="#FFFFFF", align="UpperLeft"):
     """A text widget's components: a DLocalizeMe follows when the value is a key of the text table."""
     # Exception texts are shown as they are: never read as markup.
-    fields = {"text": value, "fontSize": size, "color": color, "alignment": align, "richText": False,
-              "raycastTarget": False}
-    if not is_text_key(value):
-        return [comp("Text", fields)]
-    fields.update(localised_fields(value, size))
-    return [comp("Text", fields), localize_me(value)]
+    return text_components({"text": value, "fontSize": size, "color": color, "alignment": align, "richText": False,
+                            "raycastTarget": False})
 
 
 def line(name, id_, top, height, size, color, caption):

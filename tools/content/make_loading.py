@@ -24,8 +24,9 @@ TIME_LOADING = 0.3  # long enough to see the bar, never a wait of its own on a r
 def loading_scene():
     view = canvas("Loading view", 100, [
         obj("Backdrop", components=[stretch(), image(BG)]),
-        ui("Title", [0.5, 0.5], [0, 120], [1200, 160], [text("TENRING", 120, ACCENT, raycastTarget=False)]),
-        ui("Caption", [0.5, 0.5], [0, -20], [1200, 60], [text("Loading the ranges…", 36, TEXT, raycastTarget=False)]),
+        # The game's name reads the same in every language.
+        ui("Title", [0.5, 0.5], [0, 120], [1200, 160], text("TENRING", 120, ACCENT, raycastTarget=False)),
+        ui("Caption", [0.5, 0.5], [0, -20], [1200, 60], text("label_loading", 36, TEXT, raycastTarget=False)),
         ui("Bar frame", [0.5, 0.5], [0, -110], [900, 36], [image("#2A3442", raycastTarget=False)], [
             obj("Bar", components=[stretch(), image(ACCENT, type="Filled", fillMethod="Horizontal", fillOrigin=0,
                                                     fillAmount=0, raycastTarget=False)], id="bar"),

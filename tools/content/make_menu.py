@@ -13,25 +13,27 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from scene_parts import obj, comp  # noqa: E402
 from make_workbench import lock_widgets  # noqa: E402  (the shop pads' lock display)
-from menu_parts import (write_scene, BG, PANEL, ACCENT, TEXT, ERROR_PANEL, button, canvas, image, label, stretch, text,  # noqa: E402
-                        ui)
+from menu_parts import (write_scene, BG, PANEL, ACCENT, TEXT, ERROR_PANEL, button, canvas, image, rect, stretch,  # noqa: E402
+                        text, ui)
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
-WEAPON_NAMES = ["P-9 Compact", "M-11 Classic", "S-17 Striker", "K-5 Compact", "R-32 Machine Pistol",
-                "B-50 Bullpup", "C-4 Carbine", "R-7 Classic"]
-SWITCHES = [("sound", "Sound", "setting_sound"), ("vibro", "Vibration", "setting_vibration"),
-            ("camera", "Camera", "setting_camera"), ("light", "Light", "setting_light")]
+SWITCHES = [("sound", "setting_sound"), ("vibro", "setting_vibration"), ("camera", "setting_camera"),
+            ("light", "setting_light")]
+# The weapon choice: four columns sharing the width between the screen's side margins, so that
+# the tiles keep clear of the edges at any aspect (a 4:3 screen is about 1660 units wide).
+COLUMNS = 4
+SIDE_MARGIN = 90
+GAP = 24
+TILE_HEIGHT = 240
 
 
-def switch(kind, caption, key, pos):
-    return ui(kind.capitalize() + "Switch", [0.5, 0.5], pos, [120, 120],
+def switch(kind, key, anchor, pos):
+    return ui(kind.capitalize() + "Switch", anchor, pos, [120, 120],
               [image("#FFFFFF", "textures/switch_on.json"), comp("Button"),
                comp("VButtonSwitch", {"type": kind, "spriteList": ["textures/switch_off.json",
                                                                     "textures/switch_on.json"]})],
               [obj("Label", components=[
-                  comp("RectTransform", {"anchorMin": [0, 0], "anchorMax": [1, 0], "pivot": [0.5, 1],
-                                         "anchoredPosition": [0, -8], "sizeDelta": [200, 44]}),
-                  text(caption, 30, raycastTarget=False), comp("DLocalizeMe", {"code": key})])])
+                  rect([0, 0], [1, 0], [0.5, 1], [0, -8], [120, 44]), *text(key, 30, raycastTarget=False)])])
 
 
 def screen(name, sid, children, active):
@@ -39,55 +41,68 @@ def screen(name, sid, children, active):
                active=active)
 
 
+def weapon_grid():
+    rows = 2
+    height = rows * TILE_HEIGHT + (rows - 1) * GAP
+    return obj("Weapons", components=[rect([0, 0.5], [1, 0.5], [0.5, 0.5], [0, 20], [-2 * SIDE_MARGIN, height])],
+               children=[weapon_entry(i) for i in range(8)])
 
 
 def weapon_entry(i):
-    cell = [400, 200]
-    col, row = i % 4, i // 4
-    pos = [-630 + col * 420, 120 - row * 230]
+    col, row = i % COLUMNS, i // COLUMNS
     widgets, refs = lock_widgets("choose%d" % i)
-    return ui("Weapon %d" % (i + 1), [0.5, 0.5], pos, cell,
-              [image(PANEL), comp("VButtonLock", dict({"nameObject": "choose", "id": i}, **refs))], [
-                  ui("Picture", [0.5, 0.5], [0, 20], [300, 140],
-                     [image("#FFFFFF", raycastTarget=False),
-                      comp("ModelPicture", {"template": "templates/weapons/wp_%02d.json" % (i + 1), "size": 160,
-                                            "yaw": 30, "pitch": 15})]),
-                  ui("Name", [0.5, 0], [0, 24], [380, 40], [text(WEAPON_NAMES[i], 28, raycastTarget=False)]),
-                  *widgets,
-              ])
+    return obj("Weapon %d" % (i + 1), components=[
+        rect([col / COLUMNS, 1], [(col + 1) / COLUMNS, 1], [0.5, 1], [0, -row * (TILE_HEIGHT + GAP)],
+             [-GAP, TILE_HEIGHT]),
+        image(PANEL), comp("VButtonLock", dict({"nameObject": "choose", "id": i}, **refs))], children=[
+            # Of a fixed size, which the square picture stretched to the tile's width would squash;
+            # between the name and the price tag's row.
+            obj("Picture", components=[
+                rect([0.5, 0.5], [0.5, 0.5], [0.5, 0.5], [0, 7], [192, 134]),
+                image("#FFFFFF", raycastTarget=False),
+                comp("ModelPicture", {"template": "templates/weapons/wp_%02d.json" % (i + 1), "size": 160,
+                                      "yaw": 30, "pitch": 15})]),
+            obj("Name", components=[rect([0, 0], [1, 0], [0.5, 0], [0, 14], [-24, 44]),
+                                    *text("weapon_%d" % i, 28, raycastTarget=False)]),
+            *widgets,
+        ])
 
 
 def menu_scene():
     start = screen("Start screen", "screen0", [
-        ui("Title", [0.5, 1], [0, -200], [1400, 200], [text("TENRING", 150, ACCENT, raycastTarget=False)]),
-        ui("Subtitle", [0.5, 1], [0, -320], [1400, 60], [text("shooting range", 40, TEXT, raycastTarget=False)]),
-        button("play", [0.5, 0.5], [0, -20], [520, 130], "PLAY", color="#3C8D5A", caption_size=60),
-        button("menu_ads", [0.5, 0.5], [0, -190], [520, 100], "COINS FOR A VIDEO", color="#3C7BD8"),
-        button("menu_settings", [0.5, 0.5], [0, -330], [520, 100], "SETTINGS"),
-        ui("Coins", [1, 1], [-40, -40], [400, 70], [text("", 44, ACCENT, "MiddleRight", raycastTarget=False)],
+        # The game's name reads the same in every language.
+        ui("Title", [0.5, 1], [0, -200], [1400, 200], text("TENRING", 150, ACCENT, raycastTarget=False)),
+        ui("Subtitle", [0.5, 1], [0, -320], [1400, 60], text("label_subtitle", 40, TEXT, raycastTarget=False)),
+        button("play", [0.5, 0.5], [0, -20], [520, 130], "button_play", color="#3C8D5A", caption_size=60),
+        button("menu_ads", [0.5, 0.5], [0, -190], [520, 100], "button_coins_for_video", color="#3C7BD8"),
+        button("menu_settings", [0.5, 0.5], [0, -330], [520, 100], "button_settings"),
+        ui("Coins", [1, 1], [-40, -40], [400, 70], text("", 44, ACCENT, "MiddleRight", raycastTarget=False),
            pivot=[1, 1], id="coinText"),
-        switch("sound", "Sound", "setting_sound", [-820, -260]),
-        switch("vibro", "Vibration", "setting_vibration", [-640, -260]),
+        # In the bottom left corner, clear of the buttons at any aspect.
+        switch("sound", "setting_sound", [0, 0], [130, 230]),
+        switch("vibro", "setting_vibration", [0, 0], [310, 230]),
         # The hidden unlock: hold the corner for five seconds.
         ui("cheatBtn", [0, 1], [0, 0], [90, 90], [image("#00000000")], pivot=[0, 1]),
     ], True)
     choose = screen("Choose screen", "screen1", [
-        ui("Title", [0.5, 1], [0, -90], [1400, 100], [text("CHOOSE A WEAPON", 70, ACCENT, raycastTarget=False)]),
-        *[weapon_entry(i) for i in range(8)],
-        button("back_choose", [0, 0], [170, 220], [260, 100], "BACK"),
+        ui("Title", [0.5, 1], [0, -90], [1400, 100], text("button_choose_weapon", 70, ACCENT, raycastTarget=False)),
+        weapon_grid(),
+        button("back_choose", [0, 0], [170, 220], [260, 100], "button_back"),
     ], False)
-    confirm = ui("Delete dialog", [0.5, 0.5], [0, 0], [900, 420], [image("#10151CF5")], [
-        ui("Question", [0.5, 1], [0, -110], [820, 140],
-           [text("Delete all progress? Coins, unlocks, quests and settings are lost.", 38,
-                 raycastTarget=False)]),
-        button("delete_yes", [0.5, 0], [-200, 90], [320, 100], "DELETE", color="#B0413E"),
-        button("delete_no", [0.5, 0], [200, 90], [320, 100], "KEEP"),
+    # Over the whole screen: the settings under the question neither show through nor take touches.
+    confirm = obj("Delete dialog", components=[stretch(), image("#000000B0")], children=[
+        ui("Window", [0.5, 0.5], [0, 0], [900, 420], [image("#10151C")], [
+            ui("Question", [0.5, 1], [0, -70], [820, 80], text("label_are_you_sure", 50, ACCENT, raycastTarget=False)),
+            ui("Detail", [0.5, 1], [0, -160], [820, 100], text("label_delete_detail", 34, raycastTarget=False)),
+            button("delete_yes", [0.5, 0], [-200, 90], [320, 100], "button_delete", color="#B0413E"),
+            button("delete_no", [0.5, 0], [200, 90], [320, 100], "button_keep"),
+        ]),
     ], id="confirm", active=False)
     third = screen("Settings screen", "screen2", [
-        ui("Title", [0.5, 1], [0, -90], [1400, 100], [text("SETTINGS", 70, ACCENT, raycastTarget=False)]),
-        *[switch(k, c, key, [-420 + n * 280, 120]) for n, (k, c, key) in enumerate(SWITCHES)],
-        button("delete_progress", [0.5, 0.5], [0, -200], [520, 100], "DELETE PROGRESS", color="#B0413E"),
-        button("back_play", [0, 0], [170, 220], [260, 100], "BACK"),
+        ui("Title", [0.5, 1], [0, -90], [1400, 100], text("title_settings", 70, ACCENT, raycastTarget=False)),
+        *[switch(k, key, [0.5, 0.5], [-420 + n * 280, 120]) for n, (k, key) in enumerate(SWITCHES)],
+        button("delete_progress", [0.5, 0.5], [0, -200], [520, 100], "button_delete_progress", color="#B0413E"),
+        button("back_play", [0, 0], [170, 220], [260, 100], "button_back"),
         confirm,
     ], False)
     main_canvas = canvas("Menu canvas", 0, [start, choose, third], id="mainCanvas")
@@ -105,6 +120,7 @@ def main():
     ap = argparse.ArgumentParser(description="Writes the menu scene.")
     ap.add_argument("--out", default=os.path.join(ROOT, "assets"), help="the asset folder to write into")
     write_scene(ap.parse_args().out, "menu", menu_scene())
+
 
 if __name__ == "__main__":
     main()

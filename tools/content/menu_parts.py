@@ -2,7 +2,7 @@
 import json
 import os
 
-from scene_parts import obj, comp
+from scene_parts import obj, comp, text_components
 
 BG = "#151A21"
 PANEL = "#1E2631"
@@ -31,13 +31,13 @@ def image(color, sprite="textures/white.json", enabled=True, **extra):
 
 
 def text(value, size, color=TEXT, align="MiddleCenter", **extra):
-    f = {"text": value, "fontSize": size, "color": color, "alignment": align}
-    f.update(extra)
-    return comp("Text", f)
+    """A text widget's components: a value that is a key of the text table is shown in the
+    player's language and shrinks to fit."""
+    return text_components(dict({"text": value, "fontSize": size, "color": color, "alignment": align}, **extra))
 
 
 def label(value, size, color=TEXT):
-    return obj("Label", components=[stretch(), text(value, size, color, raycastTarget=False)])
+    return obj("Label", components=[stretch(), *text(value, size, color, raycastTarget=False)])
 
 
 def button(name, anchor, pos, size, caption, color="#36495E", caption_size=40, button_id=0, **extra):

@@ -66,3 +66,12 @@ def localised_fields(key, size):
 def localize_me(key):
     """The component that puts the key's text in the player's language into the Text beside it."""
     return comp("DLocalizeMe", {"code": key})
+
+
+def text_components(fields):
+    """A Text's components: when its text is a key of the table, it is shown in the player's
+    language (the English look, shrink to fit, then the DLocalizeMe)."""
+    key = fields["text"]
+    if not is_text_key(key):
+        return [comp("Text", fields)]
+    return [comp("Text", dict(fields, **localised_fields(key, fields["fontSize"]))), localize_me(key)]
