@@ -139,7 +139,7 @@ TEST_F(Menu, TheWholeRoadToTheGameSceneAndBackSavesTheProgressAndEscapeQuits) {
   EXPECT_EQ(GameBase::Shared()->choose, 0);
   h.StepSeconds(0.2);
   Settle();
-  EXPECT_EQ(Active(), "game");
+  EXPECT_EQ(Active(), "shop") << "edit mode opens over the workbench";
   EXPECT_EQ(tr::FindAll<MainLoadingUnit>(true).size(), 1u) << "the game scene's copy gives way";
   EXPECT_EQ(tr::FindAll<Setting>(true).size(), 1u);
   h.Step(3);
