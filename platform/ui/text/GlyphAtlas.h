@@ -17,7 +17,10 @@ class GlyphAtlas {
  public:
   static constexpr int START_SIDE = 512;
   static constexpr int MAX_SIDE = 2048;
-  static constexpr int PADDING = 1;  // empty pixels around each glyph so bilinear filtering does not bleed
+  // Empty pixels between glyphs, so that bilinear filtering does not bleed. One is not enough:
+  // glyphs are rasterised in canvas units, and a canvas scaled down to a smaller screen (1920x1080
+  // units on 1280x720 pixels) samples up to 1.25 texels past a glyph's edge.
+  static constexpr int PADDING = 2;
 
   GlyphAtlas();
 
