@@ -337,7 +337,8 @@ def ui_text(value, size, color="#FFFFFF"):
 
 
 def ui_label(value, size, color="#FFFFFF"):
-    return obj("Label", components=[rect((0, 0), (1, 1), (0, 0), (0, 0)), *ui_text(value, size, color)])
+    # Kept off the button's sides, so that a long caption shrinks before it touches them.
+    return obj("Label", components=[rect((0, 0), (1, 1), (0, 0), (-32, 0)), *ui_text(value, size, color)])
 
 
 def ui_button(name, anchor, pos, size, color, caption, button_id=None):

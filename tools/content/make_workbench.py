@@ -140,8 +140,13 @@ def localised(components):
     return out
 
 
+# Captions keep this far from their button's sides, so that a long one shrinks before it touches them.
+CAPTION_INSET = 16
+
+
 def label(value, size, color="#FFFFFF", align="MiddleCenter"):
-    return obj("Label", components=[stretch(), text(value, size, color, align, raycastTarget=False)])
+    return obj("Label", components=[rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [-2 * CAPTION_INSET, 0]),
+                                    text(value, size, color, align, raycastTarget=False)])
 
 
 def button(name, anchor, pos, size, color, caption, sprite="textures/white.json", caption_size=40, pivot=None,
