@@ -1258,6 +1258,8 @@ def shell():
     return {"root": obj("Shell", None, None, [
         {"type": "Rigidbody", "fields": {"mass": 0.02, "drag": SHELL_DRAG, "angularDrag": 0.3}},
         {"type": "CapsuleCollider", "fields": {"radius": 0.033, "height": 0.2, "direction": 2}},
+        # Once it lies still it leaves the physics: a burst leaves dozens on the bench.
+        {"type": "SpentShell", "fields": {"restSpeed": 0.8, "restTime": 0.3}},
     ], [handgun, rifle])}
 
 
