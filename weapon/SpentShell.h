@@ -36,7 +36,7 @@ class SpentShell : public tr::Component {
   float StillSpeed(const tr::Rigidbody& body) const;
   void Settle(tr::Rigidbody& body);
 
-  float still = 0.f;      // seconds it has stayed near restFrom
+  float still = 0.f;  // seconds it has stayed near restFrom
   glm::vec3 restFrom{0.f};
   bool isSettled = false;
 };

@@ -13,6 +13,7 @@
 #include "weapon/GameMode.h"
 #include "weapon/HandsManager.h"
 #include "weapon/PartItem.h"
+#include "weapon/ScopeView.h"
 #include "weapon/SpentShell.h"
 #include "weapon/Weapon.h"
 #include "weapon/WeaponNames.h"
@@ -31,6 +32,7 @@ void RegisterWeaponComponents() {
   tr::ComponentRegistry::Register<CamoItem>("CamoItem");
   tr::ComponentRegistry::Register<DesktopWeaponKeys>("DesktopWeaponKeys");
   tr::ComponentRegistry::Register<SpentShell>("SpentShell");
+  tr::ComponentRegistry::Register<ScopeView>("ScopeView");
   tr::RequiredNames::Declare<GameMode>(WeaponNames::GameModeNeeds());
   tr::RequiredNames::Declare<DesktopWeaponKeys>({{VSound::NAME_KIND, WeaponNames::CLIP_CHOOSE}});
   // Hits on targets reach the can range's manager, when one is loaded.
