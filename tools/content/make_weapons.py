@@ -116,7 +116,7 @@ RETICLE = mat("#080808", 0.0, 1, unlit=True)
 # Degrees the scope camera sees across its square picture: about a sixth of the aimed view's 25,
 # so what the eyepiece shows is several times larger than the range around it.
 SCOPE_FIELD_OF_VIEW = 4
-SCOPE_TEXTURE = 384  # pixels square
+SCOPE_TEXTURE = 256  # pixels square
 # The eye's distance behind the eyepiece while aiming through the telescope, in eyepiece
 # diameters: on a long gun the picture then spans about 15 of the aimed view's 25 degrees; a
 # pistol's telescope is held at arm's length, clear of the slide and the hands.
