@@ -445,6 +445,9 @@ def eyepiece(b):
     return z, picture["components"][0]["fields"]["size"][0]
 
 
+TUNED_CAMERA_REST_Z = -1.9603
+
+
 def camera_rest_z():
     """The world z of the fire-mode weapon camera at rest: its place on the look rig, which
     pitches down at rest."""
@@ -460,7 +463,9 @@ def template(b):
                 "smg": ([0, 16, 0.8], [0, 16, 1.2], [-0.45, -0.55, -0.7]),
                 "rifl": ([0, 16, 0.6], [0, 16, 1.1], [-0.5, -0.6, -0.8])}[b.kind]
     cam, cam_aim, eye = kind_cam
-    eye = list(eye)
+    # The eye offsets of the irons and the red dot were set with the weapon camera resting at
+    # TUNED_CAMERA_REST_Z; they count from where it rests now, so they keep the eye where it was.
+    eye = [e + TUNED_CAMERA_REST_Z - camera_rest_z() for e in eye]
     telescope = eyepiece(b)
     if telescope:
         # Through the telescope the eye sits close behind the eyepiece, so that its picture fills
