@@ -4,6 +4,7 @@
 #include "platform/input/Input.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Mesh.h"
 #include "platform/ui/RectTransform.h"
 #include "progress/VButton.h"
 #include "tests/weapon/WeaponFixture.h"
@@ -184,6 +185,24 @@ TEST(Workbench, TheTelescopeShowsItsPictureOnlyWhileAimedThrough) {
   pad->isAim.SetValue(false);
   bench.h.Step(2);
   expectShown(false, "after aiming");
+
+  // The face of the picture that the eye sees maps the texture upright and unmirrored: texture
+  // up is the camera's up, texture right its right.
+  const tr::Transform& pictureT = view->picture->transform();
+  const tr::Transform& camT = camera->transform();
+  float highest = -1e9f, rightmost = -1e9f;
+  glm::vec2 atHighest{0.f}, atRightmost{0.f};
+  int facing = 0;
+  for (const tr::MeshVertex& v : view->picture->mesh()->vertices) {
+    if (glm::dot(pictureT.TransformDirection(v.normal), camT.forward()) > -0.9f) continue;
+    ++facing;
+    const glm::vec3 p = pictureT.TransformPoint(v.position);
+    if (glm::dot(p, camT.up()) > highest) highest = glm::dot(p, camT.up()), atHighest = v.uv;
+    if (glm::dot(p, camT.right()) > rightmost) rightmost = glm::dot(p, camT.right()), atRightmost = v.uv;
+  }
+  ASSERT_GT(facing, 3) << "the picture has a face towards the eye";
+  EXPECT_NEAR(atHighest.y, 1.f, 0.05f) << "the top of the picture shows the top of the texture";
+  EXPECT_NEAR(atRightmost.x, 1.f, 0.05f) << "its right shows the texture's right";
 }
 
 }  // namespace

@@ -291,7 +291,8 @@ def scope_tube(name, id, pos, length, tube=0.09, objective=0.15, ocular=0.13, ri
     lens = ocular * 0.86
     line = max(0.003, lens * 0.025)
     kids.append(obj("ScopePicture", [0, 0, -l2 - 0.002], None, None, [
-        cyl("Picture", [0, 0, 0], lens, 0.001, SCOPE_PICTURE, id=id + "Picture"),
+        # Turned so that the cap facing the eye maps the texture upright and unmirrored.
+        cyl("Picture", [0, 0, 0], lens, 0.001, SCOPE_PICTURE, rot=[-90, 0, 0], id=id + "Picture"),
         box("ReticleH", [0, 0, -0.001], [lens * 0.92, line, 0.0005], RETICLE),
         box("ReticleV", [0, 0, -0.001], [line, lens * 0.92, 0.0005], RETICLE),
     ], id=id + "View", active=False))
