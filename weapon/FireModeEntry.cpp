@@ -3,6 +3,7 @@
 #include "controls/TouchPadWeapon.h"
 #include "progress/Setting.h"
 #include "progress/VTextValue.h"
+#include "ui/VUIAnimator.h"
 #include "weapon/GameMode.h"
 
 namespace tenring {
@@ -11,6 +12,10 @@ void FireModeEntry::OnStart() {
   GameMode* game = GameMode::Instance();
   if (!game) return;
   game->isEditMode.SetValue(false);
+  // The game scene opens with the workbench's shop panel out; fire mode starts with it put away,
+  // as the way in from the workbench leaves it. Left out, its Close would lower a weapon that was
+  // never raised for it, out of sight.
+  VUIAnimator::SetDefault(WeaponNames::PANEL_MAIN_SHOP);
   const auto& groups = game->modeCanvasGroup;
   for (std::size_t i = 0; i < groups.size() && i < 2; ++i) {
     if (!groups[i]) continue;

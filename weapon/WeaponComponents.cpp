@@ -13,6 +13,8 @@
 #include "weapon/GameMode.h"
 #include "weapon/HandsManager.h"
 #include "weapon/PartItem.h"
+#include "weapon/ScopeView.h"
+#include "weapon/SpentShell.h"
 #include "weapon/Weapon.h"
 #include "weapon/WeaponNames.h"
 
@@ -29,6 +31,8 @@ void RegisterWeaponComponents() {
   tr::ComponentRegistry::Register<PartItem>("PartItem");
   tr::ComponentRegistry::Register<CamoItem>("CamoItem");
   tr::ComponentRegistry::Register<DesktopWeaponKeys>("DesktopWeaponKeys");
+  tr::ComponentRegistry::Register<SpentShell>("SpentShell");
+  tr::ComponentRegistry::Register<ScopeView>("ScopeView");
   tr::RequiredNames::Declare<GameMode>(WeaponNames::GameModeNeeds());
   tr::RequiredNames::Declare<DesktopWeaponKeys>({{VSound::NAME_KIND, WeaponNames::CLIP_CHOOSE}});
   // Hits on targets reach the can range's manager, when one is loaded.

@@ -15,10 +15,13 @@
 #include "bench/support/TimeFrames.h"
 #include "controls/TouchPadWeapon.h"
 #include "progress/GameBase.h"
+#include "progress/Setting.h"
 #include "shell/GameScenesController.h"
 #include "weapon/GameMode.h"
 
 namespace {
+
+constexpr int TELESCOPE = 8;  // the telescopic sight's catalogue index
 
 // The game on the fire-mode test range with one weapon chosen, in fire mode from its first
 // frame, headless unless it draws.
@@ -149,6 +152,29 @@ void BM_FireModeFrame1280x720(benchmark::State& state) {
   tr::bench::TimeFrames(state, *range.engine, *range.renderer);
 }
 BENCHMARK(BM_FireModeFrame1280x720)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same frame while aiming through the telescopic sight, whose camera draws the magnified
+// picture into its texture on top of the view.
+void BM_FireModeFrameThroughTheTelescope1280x720(benchmark::State& state) {
+  Range range(6, true);
+  if (!range.error.empty()) {
+    state.SkipWithError(range.error.c_str());
+    return;
+  }
+  tenring::GameMode& game = *range.game;
+  tenring::Setting::Instance()->ds.partEquipLis[6].numEquipPart = {TELESCOPE};
+  game.EquipParts();
+  if (game.numEquipScope().Value() != 2) {
+    state.SkipWithError("the telescopic sight is not fitted");
+    return;
+  }
+  game.touchPadWeapon->isAim.SetValue(true);
+  game.SetCurrentWeaponAmmo(100000);
+  game.PressShot();
+  range.engine->StepFrames(60);
+  tr::bench::TimeFrames(state, *range.engine, *range.renderer);
+}
+BENCHMARK(BM_FireModeFrameThroughTheTelescope1280x720)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A range switch in the game scene with the shop and the three locations loaded beside it: the
 // frame in which WaitActivateLocationCallback makes the next location active, its scene activators

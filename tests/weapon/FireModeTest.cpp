@@ -12,6 +12,7 @@
 #include "platform/res/Assets.h"
 #include "range/ImpactSoundBody.h"
 #include "tests/weapon/WeaponFixture.h"
+#include "ui/VUIAnimator.h"
 #include "weapon/HandsManager.h"
 #include "weapon/LightsMeshOperator.h"
 
@@ -408,6 +409,24 @@ TEST(FireModeRange, AHeldMachinePistolKeepsItsRateAtEveryFrameRate) {
     EXPECT_NEAR(game->touchPadWeapon->rayShots - before, 34, 1);
     GameBase::Shared()->choose = 0;
   }
+}
+
+// The test range opens in fire mode with the shop panel put away, so that nothing offers to close
+// it: closing it would lower the weapon out of sight.
+TEST(FireModeRange, OpensWithTheShopPanelPutAway) {
+  GameHarness h;
+  ASSERT_NE(h.LoadScene("firing_test"), nullptr);
+  h.Step(3);
+  GameMode* game = GameMode::Instance();
+  ASSERT_NE(game, nullptr);
+  int panels = 0;
+  for (VUIAnimator* a : tr::FindAll<VUIAnimator>(true)) {
+    if (a->nameAnimator != WeaponNames::PANEL_MAIN_SHOP) continue;
+    ++panels;
+    EXPECT_EQ(a->state.Value(), 0);
+  }
+  EXPECT_GT(panels, 0);
+  EXPECT_FALSE(game->touchPadWeapon->IsShopOffset());
 }
 
 TEST(HandsContent, HandsWithoutAGripPointForAWeaponAreRejectedAtLoadNamingIt) {

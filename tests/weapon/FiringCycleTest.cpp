@@ -1,11 +1,13 @@
 // The firing cycle frame by frame at 1/60 s: trigger travel, single shots and bursts, clicks,
 // reloads driven by animation events, shells, cartridges per weapon and the magazine change.
 #include "controls/TouchPadWeapon.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshRenderer.h"
 #include "progress/VButton.h"
 #include "progress/VLab.h"
 #include "tests/weapon/WeaponFixture.h"
+#include "weapon/SpentShell.h"
 
 namespace tenring::test {
 namespace {
@@ -158,6 +160,45 @@ TEST_F(WeaponTest, ShellEventsEjectOneShellPerWaitingCartridge) {
     }
     h.StepSeconds(5.1);
     EXPECT_EQ(Live("Shell"), 0) << "shells are gone after 5 s";
+  }
+}
+
+// A shell flies, lands on the bench and, once it lies still, leaves the physics where it lies,
+// still shown; it never stops in the air, even where gravity is weak and its drag makes it fall
+// slowly.
+TEST_F(WeaponTest, AShellThatComesToRestLeavesThePhysicsWhereItLies) {
+  const float gravities[] = {-9.81f, -58.f};  // the engine's default, the workbench's
+  const float benchTop = -0.9f;
+  for (const float g : gravities) {
+    SCOPED_TRACE(g);
+    physics.SetGravity({0, g, 0});
+    const int bodiesBefore = physics.bodyCount();
+    Choose(1);
+    game->Shot();
+    VAnimatorEvent::SendEvent("shell");
+    tr::Object* shell = nullptr;
+    tr::Engine::Get().VisitObjects(false, [&](const tr::Object& o) {
+      if (o.name() == "Shell") shell = const_cast<tr::Object*>(&o);
+      return true;
+    });
+    ASSERT_NE(shell, nullptr);
+    auto* spent = shell->GetComponent<SpentShell>();
+    ASSERT_NE(spent, nullptr);
+    h.Step(6);
+    EXPECT_FALSE(spent->settled()) << "thrown, it is in the air";
+    for (int f = 0; f < 280 && !spent->settled(); ++f) h.Step();
+    ASSERT_TRUE(spent->settled()) << "it comes to rest within its life";
+    const glm::vec3 at = shell->transform().position();
+    // Strong gravity presses a body a little into what it lies on.
+    EXPECT_NEAR(at.y, benchTop, 0.12f) << "it settled on the bench, not above it";
+    EXPECT_FALSE(shell->GetComponent<tr::Rigidbody>()->IsInWorld());
+    for (tr::Collider* c : shell->GetComponentsInChildren<tr::Collider>()) EXPECT_FALSE(c->enabled());
+    EXPECT_EQ(physics.bodyCount(), bodiesBefore);
+    EXPECT_TRUE(VLab::findChildObj(&shell->transform(), "shell_rifle_2")->activeInHierarchy());
+    h.Step(30);
+    EXPECT_EQ(shell->transform().position(), at) << "it lies where it stopped";
+    h.StepSeconds(5);
+    EXPECT_EQ(Live("Shell"), 0);
   }
 }
 

@@ -1,12 +1,15 @@
 // The shipped workbench: every one of the eight weapons fires through its own animation, runs
 // dry, clicks and reloads step by step.
+#include "controls/TouchPadWeapon.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Mesh.h"
 #include "platform/ui/RectTransform.h"
 #include "progress/VButton.h"
 #include "tests/weapon/WeaponFixture.h"
 #include "ui/VUIAnimator.h"
+#include "weapon/ScopeView.h"
 
 namespace tenring::test {
 namespace {
@@ -136,6 +139,70 @@ TEST(Workbench, WeaponsSwapControllersReturnToTheHolderAndFindTheirScopeCamera) 
   EXPECT_EQ(w.transform().parent(), &game->mainWeaponTrans->transform());
   EXPECT_EQ(w.transform().localPosition(), w.independentTransformRef->transform().localPosition());
   EXPECT_EQ(w.animator->GetController(), w.animCtrlOne.get());
+}
+
+// The telescope's camera draws and its eyepiece shows the picture only while the player aims
+// through it in fire mode; on the bench, unaimed, or after aiming it costs no drawing.
+TEST(Workbench, TheTelescopeShowsItsPictureOnlyWhileAimedThrough) {
+  Workbench bench(6);
+  ASSERT_TRUE(bench.loaded);
+  GameMode* game = bench.game;
+  Setting::Instance()->ds.partEquipLis[6].numEquipPart = {8};  // the telescopic sight
+  game->EquipParts();
+  ASSERT_EQ(game->numEquipScope().Value(), 2);
+  tr::Object* sight = game->GetPartWeapon(GroupPart::scope, 1).mainObj.Get();
+  ASSERT_NE(sight, nullptr);
+  auto* view = sight->GetComponent<ScopeView>();
+  ASSERT_NE(view, nullptr);
+  tr::Camera* camera = view->scopeCamera.Get();
+  ASSERT_NE(camera, nullptr);
+  ASSERT_EQ(&camera->transform(), game->currentWeapon()->GetAimCameraTransform());
+  TouchPadWeapon* pad = game->touchPadWeapon.Get();
+  const auto expectShown = [&](bool on, const char* when) {
+    SCOPED_TRACE(when);
+    EXPECT_EQ(view->shown(), on);
+    EXPECT_EQ(camera->enabled(), on);
+    EXPECT_EQ(view->view->activeSelf(), on);
+  };
+  pad->isAim.SetValue(true);
+  bench.h.Step(2);
+  expectShown(false, "on the bench");
+
+  game->isEditMode.SetValue(false);
+  game->SetStart();
+  pad->object().SetActive(true);
+  pad->isAim.SetValue(false);
+  bench.h.Step(2);
+  expectShown(false, "held, not aiming");
+  pad->isAim.SetValue(true);
+  bench.h.Step(2);
+  expectShown(true, "aiming through it");
+  ASSERT_NE(view->target(), nullptr);
+  EXPECT_EQ(camera->targetTexture, view->target());
+  EXPECT_EQ(view->target()->width(), view->target()->height());
+  EXPECT_TRUE(view->target()->IsRenderTarget());
+  EXPECT_EQ(view->picture->material.ResolvedTexture(), view->target().get());
+  pad->isAim.SetValue(false);
+  bench.h.Step(2);
+  expectShown(false, "after aiming");
+
+  // The face of the picture that the eye sees maps the texture upright and unmirrored: texture
+  // up is the camera's up, texture right its right.
+  const tr::Transform& pictureT = view->picture->transform();
+  const tr::Transform& camT = camera->transform();
+  float highest = -1e9f, rightmost = -1e9f;
+  glm::vec2 atHighest{0.f}, atRightmost{0.f};
+  int facing = 0;
+  for (const tr::MeshVertex& v : view->picture->mesh()->vertices) {
+    if (glm::dot(pictureT.TransformDirection(v.normal), camT.forward()) > -0.9f) continue;
+    ++facing;
+    const glm::vec3 p = pictureT.TransformPoint(v.position);
+    if (glm::dot(p, camT.up()) > highest) highest = glm::dot(p, camT.up()), atHighest = v.uv;
+    if (glm::dot(p, camT.right()) > rightmost) rightmost = glm::dot(p, camT.right()), atRightmost = v.uv;
+  }
+  ASSERT_GT(facing, 3) << "the picture has a face towards the eye";
+  EXPECT_NEAR(atHighest.y, 1.f, 0.05f) << "the top of the picture shows the top of the texture";
+  EXPECT_NEAR(atRightmost.x, 1.f, 0.05f) << "its right shows the texture's right";
 }
 
 }  // namespace

@@ -13,6 +13,10 @@ import argparse
 import json
 import math
 import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import make_workbench  # noqa: E402  (where the fire-mode weapon camera rests)
 
 ASSETS = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets"))
 
@@ -106,6 +110,20 @@ BEAM = mat("#FF2020A0", 0.0, 1, emission="#FF2020", unlit=True, mode="Additive")
 GLOW_RED = mat("#FF3030FF", 0.0, 1, emission="#FF2020", unlit=True, mode="Additive")
 GLOW_WHITE = mat("#FFF6E0C0", 0.0, 1, emission="#FFF0D0", unlit=True, mode="Additive")
 RED_DOT = mat("#FF2A2A", 0.0, 1, emission="#FF2020", unlit=True)
+# The telescope's eyepiece picture (its texture is the scope camera's, set in code) and cross-hair.
+SCOPE_PICTURE = mat("#FFFFFF", 0.0, 1, unlit=True)
+RETICLE = mat("#080808", 0.0, 1, unlit=True)
+# Degrees the scope camera sees across its square picture: about a sixth of the aimed view's 25,
+# so what the eyepiece shows is several times larger than the range around it.
+SCOPE_FIELD_OF_VIEW = 4
+SCOPE_TEXTURE = 256  # pixels square
+# The eye's distance behind the eyepiece while aiming through the telescope, in eyepiece
+# diameters: on a long gun the picture then spans about 15 of the aimed view's 25 degrees; a
+# pistol's telescope is held at arm's length, clear of the slide and the hands.
+SCOPE_EYE_DISTANCE = {"pistol": 9.0, "smg": 4.5, "rifl": 3.8}
+# So near the eye, the weapon's lift in the hands' pose and the look's downward tilt at rest
+# would put the picture high in the view: the weapon sits this much lower.
+SCOPE_DROP = {"pistol": 0.2, "smg": 0.18, "rifl": 0.135}
 
 
 # ---------------------------------------------------------------- objects
@@ -264,10 +282,24 @@ def scope_tube(name, id, pos, length, tube=0.09, objective=0.15, ocular=0.13, ri
                             [tube * 0.8, base_drop, 0.06], ANOD))
     if side_mount:
         kids.extend(side_mount)
-    kids.append(obj("ScopeCamera", [0, 0, -l2 + 0.01], None, [
-        {"type": "Camera", "enabled": False,
-         "fields": {"fieldOfView": 20, "nearClipPlane": 0.05, "farClipPlane": 300, "depth": 1}}]))
-    return obj(name, pos, None, None, kids, id=id, active=False)
+    # The magnified picture: a camera just ahead of the objective draws the range into a texture
+    # that the eyepiece shows, with its cross-hair, while the player aims through this sight (the
+    # ScopeView switches both). The camera's forward axis is the line of an aimed shot.
+    kids.append(obj("ScopeCamera", [0, 0, l2 + 0.02], None, [
+        {"type": "Camera", "enabled": False, "id": id + "Camera",
+         "fields": {"fieldOfView": SCOPE_FIELD_OF_VIEW, "nearClipPlane": 0.05, "farClipPlane": 300, "depth": 1}}]))
+    lens = ocular * 0.86
+    line = max(0.003, lens * 0.025)
+    kids.append(obj("ScopePicture", [0, 0, -l2 - 0.002], None, None, [
+        # Turned so that the cap facing the eye maps the texture upright and unmirrored.
+        cyl("Picture", [0, 0, 0], lens, 0.001, SCOPE_PICTURE, rot=[-90, 0, 0], id=id + "Picture"),
+        box("ReticleH", [0, 0, -0.001], [lens * 0.92, line, 0.0005], RETICLE),
+        box("ReticleV", [0, 0, -0.001], [line, lens * 0.92, 0.0005], RETICLE),
+    ], id=id + "View", active=False))
+    view = {"type": "ScopeView", "fields": {"scopeCamera": {"ref": id + "Camera"},
+                                            "picture": {"ref": id + "Picture"},
+                                            "view": {"ref": id + "View"}, "textureSize": SCOPE_TEXTURE}}
+    return obj(name, pos, None, [view], kids, id=id, active=False)
 
 
 def red_dot_tube(pos, d=0.13, length=0.28, riser=0.1, m=BLACK_SMOOTH, id="scope0"):
@@ -392,6 +424,39 @@ def add_camo_items(o):
         add_camo_items(c)
 
 
+def find_obj(objs, id):
+    for o in objs:
+        if o.get("id") == id:
+            return o
+        found = find_obj(o.get("children", []), id)
+        if found:
+            return found
+    return None
+
+
+def eyepiece(b):
+    """The telescope's eyepiece picture on weapon b: (its z in the weapon's frame, its diameter),
+    or None without a telescope."""
+    scope = find_obj(b.model, "scope1")
+    view = find_obj(b.model, "scope1View")
+    picture = find_obj(b.model, "scope1Picture")
+    if not (scope and view and picture):
+        return None
+    z = scope.get("position", [0, 0, 0])[2] + view.get("position", [0, 0, 0])[2]
+    return z, picture["components"][0]["fields"]["size"][0]
+
+
+TUNED_CAMERA_REST_Z = -1.9603
+
+
+def camera_rest_z():
+    """The world z of the fire-mode weapon camera at rest: its place on the look rig, which
+    pitches down at rest."""
+    pitch = math.radians(make_workbench.LOOK_PITCH)
+    _, y, z = make_workbench.WEAPON_CAMERA
+    return make_workbench.EYE[2] + y * math.sin(pitch) + z * math.cos(pitch)
+
+
 def template(b):
     # Fire-mode places (held, aimed) a little ahead of the ranges' shooter, whose eyes are at
     # (0, 16, 0) looking along +z.
@@ -399,6 +464,15 @@ def template(b):
                 "smg": ([0, 16, 0.8], [0, 16, 1.2], [-0.45, -0.55, -0.7]),
                 "rifl": ([0, 16, 0.6], [0, 16, 1.1], [-0.5, -0.6, -0.8])}[b.kind]
     cam, cam_aim, eye = kind_cam
+    # The eye offsets of the irons and the red dot were set with the weapon camera resting at
+    # TUNED_CAMERA_REST_Z; they count from where it rests now, so they keep the eye where it was.
+    eye = [e + TUNED_CAMERA_REST_Z - camera_rest_z() for e in eye]
+    telescope = eyepiece(b)
+    if telescope:
+        # Through the telescope the eye sits close behind the eyepiece, so that its picture fills
+        # much of the view; the offset is counted from where the weapon camera rests.
+        ocular_z, lens = telescope
+        eye[2] = cam_aim[2] + ocular_z - lens * SCOPE_EYE_DISTANCE[b.kind] - camera_rest_z()
     laser_first = 0 if b.kind == "pistol" else 2
     one, hand = "anim/%s_one.json" % b.key, "anim/%s_hand.json" % b.key
     weapon = {"type": "Weapon", "fields": {
@@ -407,7 +481,7 @@ def template(b):
         "fireModeCamPositon": cam, "fireModeCamAimPositon": cam_aim,
         # By fitted sight (irons, red dot, telescope): the weapon drops by its line of sight so
         # the sight sits on the eye line, and the eye backs off to the sight's eye relief.
-        "offsetAim": [[0, -h, 0] for h in b.sights],
+        "offsetAim": [[0, -h, 0] for h in b.sights[:2]] + [[0, -b.sights[2] - (SCOPE_DROP[b.kind] if telescope else 0), 0]],
         "offsetCamAim": [[0, 0, e] for e in eye],
         "animator": {"ref": "anim"},
         "particleList": [],
@@ -1258,6 +1332,8 @@ def shell():
     return {"root": obj("Shell", None, None, [
         {"type": "Rigidbody", "fields": {"mass": 0.02, "drag": SHELL_DRAG, "angularDrag": 0.3}},
         {"type": "CapsuleCollider", "fields": {"radius": 0.033, "height": 0.2, "direction": 2}},
+        # Once it lies still it leaves the physics: a burst leaves dozens on the bench.
+        {"type": "SpentShell", "fields": {"restSpeed": 0.8, "restTime": 0.3}},
     ], [handgun, rifle])}
 
 

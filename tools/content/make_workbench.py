@@ -32,7 +32,10 @@ HOLDER = [0.0, 0.6, 0.0]
 # times life size, are held at the fire-mode places their templates give, about a unit ahead of
 # the eyes; the weapon camera looks over them from just behind and above.
 EYE = [0.0, 16.0, 0.0]
-WEAPON_CAMERA = [-0.5, 0.5, -2.0]  # local to the look rig
+# Local to the look rig: above, left of and behind the held weapon, so that it sits in the lower
+# right of the view as a first-person weapon does.
+WEAPON_CAMERA = [-0.45, 0.6, -2.2]
+WEAPON_FILL = 1.1                  # intensity of the fill light that the weapon camera carries
 AIM_DEPTH = 19.0                   # the aim point's parent, ahead of the look rig
 LOOK_PITCH = 4.0                   # degrees down at rest
 # The advert banner's strip along the bottom of the screen (mobileads::BANNER_HEIGHT, in
@@ -410,7 +413,11 @@ def fire_rig():
         "sensitivity": 6, "damping": 0.15, "resetLookTime": 4})], children=[
         obj("Weapon camera", WEAPON_CAMERA, tag="MainCamera", id="camWeapon", active=False,
             components=[comp("Camera", {"fieldOfView": 35, "backgroundColor": "#8FA6BA", "farClipPlane": 400,
-                                        "nearClipPlane": 0.1})]),
+                                        "nearClipPlane": 0.1})],
+            # The ranges light their targets from downrange, so the side of the weapon and the
+            # hands that faces the player would be in the dark: a short fill from the eye.
+            children=[obj("Weapon fill light", [0.3, 0.4, 0.2], components=[comp("Light", {
+                "type": "Point", "color": "#FFF2E0", "intensity": WEAPON_FILL, "range": 6, "shadows": False})])]),
         obj("Aim anchor", [0, 0, AIM_DEPTH], children=[
             obj("Aim point", id="aimPoint", components=[
                 comp("MeshRenderer", {"primitive": "Quad", "size": [0.5, 0.5, 1], "material": sight_mark})],
