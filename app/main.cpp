@@ -162,6 +162,13 @@ int main(int argc, char** argv) {
   }
   const auto firstScene = tenring::SceneIndex(opt.scene, *buildList.value, sceneError);
   if (!firstScene) return Fail(sceneError);
+  std::optional<int> quitAt;
+  if (!opt.quitAt.empty()) {
+    quitAt = tenring::SceneIndex(opt.quitAt, *buildList.value, sceneError, "--quit-at");
+    if (!quitAt) return Fail(sceneError);
+  }
+  // --quit-at's frame: its scene is up and a click would be taken.
+  const auto done = [&quitAt] { return quitAt && tenring::MainLoadingUnit::Settled(*quitAt); };
 
   // A window measures real frame time unless told otherwise; everything else steps at a fixed one.
   tr::EngineConfig config;
@@ -294,6 +301,7 @@ int main(int argc, char** argv) {
                   " per second (--fps sets another cap, --fps 0 none)");
     for (int n = 0; !engine.QuitRequested() && (opt.frames < 0 || n < opt.frames); ++n) {
       engine.Step();
+      if (done()) break;
       if (devices->minimized()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
       cap.Wait();
     }
@@ -307,6 +315,7 @@ int main(int argc, char** argv) {
       if (due >= 0 && due % CLICK_EVERY == 0 && due / CLICK_EVERY < static_cast<int>(opt.clicks.size()))
         ClickButton(input, *tenring::ParseClick(opt.clicks[static_cast<size_t>(due / CLICK_EVERY)]));
       engine.Step();
+      if (done()) break;
     }
   }
   engine.Quit();
