@@ -6,7 +6,6 @@
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
 #include "platform/core/Time.h"
-#include "platform/input/Input.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "range/VSound.h"
@@ -163,10 +162,6 @@ void VAdsPopup::Unpause() {
   if (!pausedGame) return;
   pausedGame = false;
   tr::Time::SetTimeScale(1.f);
-}
-
-void VAdsPopup::OnUpdate() {
-  if (tr::Input::GetKeyDown(tr::Key::Back)) Hide();
 }
 
 void VAdsPopup::OnDisable() {

@@ -68,7 +68,6 @@ class VAdsPopup : public tr::Component, public tr::Tracked<VAdsPopup> {
   bool paused() const { return pausedGame; }
 
   void Fields(tr::FieldVisitor& f) override;
-  void OnUpdate() override;
   void OnDisable() override;
   void OnDestroy() override;
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <vector>
 
+#include "ads/VAdsPopup.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "shell/EscapeBehaviour.h"
@@ -57,6 +58,13 @@ void BackKey::SetSwitchRunning(std::function<bool()> query) {
 bool BackKey::Dispatch() {
   auto& s = Shared();
   if (s.switchRunning && s.switchRunning()) return false;
+  // An open offer takes the press as its No, and the press ends there: the screen under it must
+  // not take it too (on the start screen that would quit).
+  for (VAdsPopup* popup : VAdsPopup::Loaded())
+    if (popup->object().activeInHierarchy()) {
+      popup->btnNo();
+      return true;
+    }
   for (size_t layer = 0; layer < s.layers.size(); ++layer) {
     // A copy: a handler may register or remove handlers (open or close a panel) while it runs.
     const auto snapshot = s.layers[layer];

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "ads/VAdsPopup.h"
 #include "platform/core/Engine.h"
 #include "platform/store/PrefsStore.h"
 #include "platform/ui/EventTrigger.h"
@@ -13,6 +14,7 @@
 #include "range/VSound.h"
 #include "shell/Game.h"
 #include "shell/MainLoadingUnit.h"
+#include "shell/MenuNames.h"
 #include "shell/PolicyManager.h"
 #include "tests/support/GameHarness.h"
 
@@ -93,6 +95,25 @@ TEST_F(Menu, ScreensSlideInFromTheSideTheyLieOnAndTheBackKeyReturnsWithItsSound)
   EXPECT_TRUE(Shows(0));
   Escape();
   EXPECT_TRUE(h.engine().QuitRequested()) << "the standing start screen quits";
+}
+
+// One press does one thing: Escape on the coins offer closes it, and the start screen under it
+// stays; the next press quits.
+TEST_F(Menu, EscapeOnTheCoinsOfferClosesItAndDoesNotQuit) {
+  Click(MenuNames::BUTTON_ADS);
+  h.Step();
+  auto open = [] {
+    for (VAdsPopup* p : VAdsPopup::Loaded())
+      if (p->object().activeInHierarchy()) return true;
+    return false;
+  };
+  ASSERT_TRUE(open());
+  Escape();
+  EXPECT_FALSE(open());
+  EXPECT_FALSE(h.engine().QuitRequested());
+  EXPECT_TRUE(Shows(0));
+  Escape();
+  EXPECT_TRUE(h.engine().QuitRequested());
 }
 
 TEST_F(Menu, TheHiddenControlReleasedEarlyUnlocksNothingAndStaysInert) {
