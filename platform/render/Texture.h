@@ -47,6 +47,10 @@ class Texture {
     ++imageVersion;
   }
   std::uint64_t version() const { return imageVersion; }
+  // The pixels to change in place, for an owner that keeps no copy of its own; MarkChanged hands
+  // the changes to the renderer.
+  Image& EditImage() { return pixels; }
+  void MarkChanged() { ++imageVersion; }
 
   FilterMode filter = FilterMode::Bilinear;
   WrapMode wrap = WrapMode::Clamp;
