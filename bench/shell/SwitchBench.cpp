@@ -49,7 +49,8 @@ void BM_MenuToGame(benchmark::State& state) {
     state.SkipWithError("LoadGame did not reach edit mode");
     return;
   }
-  state.counters["first_ms"] = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+  state.counters["first_ms"] =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
   state.counters["frames"] = frames;
   MainLoadingUnit::Instance()->LoadMain();
   if (!SettleOn(game, menu)) {
