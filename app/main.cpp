@@ -192,7 +192,8 @@ int main(int argc, char** argv) {
   tr::GLRenderer* gl = nullptr;
   if (windowed || shooting) {
     tr::WindowConfig wc;
-    wc.size = size;
+    // Offscreen runs draw into a framebuffer of their own: the hidden window only carries the context.
+    wc.size = shooting ? glm::ivec2(64, 64) : size;
     wc.fullscreen = opt.fullscreen;
     wc.vsync = !opt.noVsync && !shooting;
     wc.hidden = shooting;
