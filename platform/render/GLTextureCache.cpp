@@ -48,7 +48,7 @@ unsigned GLTextureCache::Name(const Texture* t) {
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width(), t->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                img.Empty() || target ? nullptr : img.rgba.data());
   const bool point = t->filter == FilterMode::Point;
-  const bool mipmaps = !point && !target;
+  const bool mipmaps = !point && !target && t->mipmaps;
   if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
                   mipmaps ? GL_LINEAR_MIPMAP_LINEAR

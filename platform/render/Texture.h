@@ -54,6 +54,9 @@ class Texture {
 
   FilterMode filter = FilterMode::Bilinear;
   WrapMode wrap = WrapMode::Clamp;
+  // Bilinear textures get a mipmap chain on upload, unless they are only ever drawn about their
+  // own size (the glyph atlas, changed and uploaded again as text appears).
+  bool mipmaps = true;
 
   // The renderer's GPU copy; 0 until uploaded.
   mutable unsigned gpuHandle = 0;

@@ -15,6 +15,7 @@ GlyphAtlas::GlyphAtlas()
     : tex(std::make_shared<Texture>(Image(START_SIDE, START_SIDE, CLEAR), "glyph atlas")) {
   tex->filter = FilterMode::Bilinear;
   tex->wrap = WrapMode::Clamp;
+  tex->mipmaps = false;  // text is drawn at its rasterised size
 }
 
 bool GlyphAtlas::Allocate(int w, int h, glm::ivec2& bottomLeft) {
