@@ -6,7 +6,6 @@
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
 #include "platform/core/Time.h"
-#include "platform/input/Input.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "range/VSound.h"
@@ -163,22 +162,6 @@ void VAdsPopup::Unpause() {
   if (!pausedGame) return;
   pausedGame = false;
   tr::Time::SetTimeScale(1.f);
-}
-
-void VAdsPopup::OnUpdate() {
-  if (!tr::Input::GetKeyDown(tr::Key::Back)) return;
-  Hide();
-  backPressSpent = true;
-}
-
-bool VAdsPopup::BackReleaseSpent() {
-  if (!tr::Input::GetKeyUp(tr::Key::Back)) return false;
-  // Every reader of this release hears the same answer, and the next press is a new one.
-  if (backPressSpent) {
-    backPressSpent = false;
-    spentReleaseFrame = tr::Time::frameCount();
-  }
-  return spentReleaseFrame == tr::Time::frameCount();
 }
 
 void VAdsPopup::OnDisable() {

@@ -1,5 +1,4 @@
 #pragma once
-#include <cstdint>
 #include <string>
 
 #include "platform/core/Component.h"
@@ -61,9 +60,6 @@ class VAdsPopup : public tr::Component, public tr::Tracked<VAdsPopup> {
   static std::string Message(int num, int reward, int cost, int coin, Language language);
   // The system's language as the popup words it: Russian, Chinese, else English.
   static Language SystemLanguage();
-  // True on the frame the back key comes up after its press closed a popup: that press is spent,
-  // and whoever acts on the key's release (the shell's back key, the game mode) lets it go.
-  static bool BackReleaseSpent();
 
   void init(int num, int reward, int cost, int coin);
   void btnYes();
@@ -72,7 +68,6 @@ class VAdsPopup : public tr::Component, public tr::Tracked<VAdsPopup> {
   bool paused() const { return pausedGame; }
 
   void Fields(tr::FieldVisitor& f) override;
-  void OnUpdate() override;
   void OnDisable() override;
   void OnDestroy() override;
 
@@ -85,9 +80,6 @@ class VAdsPopup : public tr::Component, public tr::Tracked<VAdsPopup> {
   // Counts offers: a reward that arrives for an abandoned offer confirms nothing.
   static inline int offerSerial = 0;
   static inline tr::Ref<VAdsPopup> livePopup;
-  // A press closed a popup, and its release has not been read yet; then the frame it was read on.
-  static inline bool backPressSpent = false;
-  static inline std::int64_t spentReleaseFrame = -1;
 
   bool pausedGame = false;  // this popup set the time scale to 0
   bool wired = false;

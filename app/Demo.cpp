@@ -50,6 +50,11 @@ void Demo::Settle() {
 }
 
 bool Demo::Click(const char* step, const char* name, int id) {
+  // A tour that quit on the way would go on drawing a game that is closing.
+  if (tr::Engine::Get().QuitRequested()) {
+    failure = std::string("step '") + step + "': the game quit before it";
+    return false;
+  }
   VButton* b = VButton::GetButton(name, id);
   auto* rt = b && b->object().activeInHierarchy() ? b->GetComponent<tr::ui::RectTransform>() : nullptr;
   if (!rt) {
@@ -139,7 +144,7 @@ int Demo::Run() {
       DEMO(shotAfter("range_0_target_setting", TargetModes::PANEL, 0, 0.6));
       static const char* const modes[] = {"range_0_targets_static", "range_0_targets_moving",
                                           "range_0_targets_random"};
-      // Choosing a mode closes the panel: it is opened again for the next one, and last for its back.
+      // Choosing a mode closes the panel: it is opened again for the next one, and once more for BACK.
       for (int mode = 0; mode < 3; ++mode) {
         if (mode > 0) DEMO(click(modes[mode], TargetModes::PANEL, 0, 0.6));
         DEMO(shotAfter(modes[mode], TargetModes::BUTTON_MODE, mode, 1.0));

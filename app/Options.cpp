@@ -202,6 +202,8 @@ void DeclareFlags(CLI::App& cli, Options& o) {
             return true;
           })
       ->type_name("NAMES");
+  f.Text("--quit-at", o.quitAt, "a scene name or build index",
+         "Quit at the first frame on which this scene is up and takes input (for start-up timings)");
 }
 
 }  // namespace
@@ -243,7 +245,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args, Options& out) {
 }
 
 std::optional<int> SceneIndex(const std::string& scene, const std::vector<std::string>& buildList,
-                              std::string& error) {
+                              std::string& error, const char* flag) {
   if (scene.empty()) return 0;
   const int count = static_cast<int>(buildList.size());
   long long index = -1;
@@ -252,8 +254,8 @@ std::optional<int> SceneIndex(const std::string& scene, const std::vector<std::s
   std::string names;
   for (const auto& path : buildList)
     names += (names.empty() ? "" : ", ") + std::filesystem::path(path).stem().string();
-  error = "--scene expects a scene of scenes/build.json (" + names + ") or a build index from 0 to " +
-          std::to_string(count - 1) + ", not " + Quoted(scene);
+  error = std::string(flag) + " expects a scene of scenes/build.json (" + names +
+          ") or a build index from 0 to " + std::to_string(count - 1) + ", not " + Quoted(scene);
   return std::nullopt;
 }
 

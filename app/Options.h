@@ -33,6 +33,7 @@ struct Options {
   std::string store;                // MI, VIVO or OPPO: the advert publisher's "platformName"; empty: none
   bool log = false;                 // keep the log on after the advert facade starts
   std::vector<std::string> clicks;  // buttons to click in turn, as NAME or NAME:ID (see ParseClick)
+  std::string quitAt;               // a scene name or build index: quit at its first frame that takes input
 };
 
 // What parsing decided: go on (status < 0) or exit with `status`, printing `text` (help or version
@@ -53,7 +54,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args, Options& out);
 // "show_edit" or "camo:2": a button's name and id, for --click; nullopt for anything else.
 std::optional<std::pair<std::string, int>> ParseClick(const std::string& text);
 
+// `flag` names the flag in the error.
 std::optional<int> SceneIndex(const std::string& scene, const std::vector<std::string>& buildList,
-                              std::string& error);
+                              std::string& error, const char* flag = "--scene");
 
 }  // namespace tenring

@@ -162,6 +162,13 @@ int main(int argc, char** argv) {
   }
   const auto firstScene = tenring::SceneIndex(opt.scene, *buildList.value, sceneError);
   if (!firstScene) return Fail(sceneError);
+  std::optional<int> quitAt;
+  if (!opt.quitAt.empty()) {
+    quitAt = tenring::SceneIndex(opt.quitAt, *buildList.value, sceneError, "--quit-at");
+    if (!quitAt) return Fail(sceneError);
+  }
+  // --quit-at's frame: its scene is up and a click would be taken.
+  const auto done = [&quitAt] { return quitAt && tenring::MainLoadingUnit::Settled(*quitAt); };
 
   // A window measures real frame time unless told otherwise; everything else steps at a fixed one.
   tr::EngineConfig config;
@@ -185,7 +192,8 @@ int main(int argc, char** argv) {
   tr::GLRenderer* gl = nullptr;
   if (windowed || shooting) {
     tr::WindowConfig wc;
-    wc.size = size;
+    // Offscreen runs draw into a framebuffer of their own: the hidden window only carries the context.
+    wc.size = shooting ? glm::ivec2(64, 64) : size;
     wc.fullscreen = opt.fullscreen;
     wc.vsync = !opt.noVsync && !shooting;
     wc.hidden = shooting;
@@ -294,6 +302,7 @@ int main(int argc, char** argv) {
                   " per second (--fps sets another cap, --fps 0 none)");
     for (int n = 0; !engine.QuitRequested() && (opt.frames < 0 || n < opt.frames); ++n) {
       engine.Step();
+      if (done()) break;
       if (devices->minimized()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
       cap.Wait();
     }
@@ -307,6 +316,7 @@ int main(int argc, char** argv) {
       if (due >= 0 && due % CLICK_EVERY == 0 && due / CLICK_EVERY < static_cast<int>(opt.clicks.size()))
         ClickButton(input, *tenring::ParseClick(opt.clicks[static_cast<size_t>(due / CLICK_EVERY)]));
       engine.Step();
+      if (done()) break;
     }
   }
   engine.Quit();

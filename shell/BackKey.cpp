@@ -58,6 +58,13 @@ void BackKey::SetSwitchRunning(std::function<bool()> query) {
 bool BackKey::Dispatch() {
   auto& s = Shared();
   if (s.switchRunning && s.switchRunning()) return false;
+  // An open offer takes the press as its No, and the press ends there: the screen under it must
+  // not take it too (on the start screen that would quit).
+  for (VAdsPopup* popup : VAdsPopup::Loaded())
+    if (popup->object().activeInHierarchy()) {
+      popup->btnNo();
+      return true;
+    }
   for (size_t layer = 0; layer < s.layers.size(); ++layer) {
     // A copy: a handler may register or remove handlers (open or close a panel) while it runs.
     const auto snapshot = s.layers[layer];
@@ -69,8 +76,7 @@ bool BackKey::Dispatch() {
 }
 
 void BackKey::Poll() {
-  // The ad popup closes on the press itself; the release of that press has done its work.
-  if (tr::Input::GetKeyUp(tr::Key::Back) && !VAdsPopup::BackReleaseSpent()) Dispatch();
+  if (tr::Input::GetKeyUp(tr::Key::Back)) Dispatch();
 }
 
 void BackKey::Install() {

@@ -18,6 +18,14 @@ MainLoadingUnit* MainLoadingUnit::Instance() {
   return tr::FindInstance(cache);
 }
 
+bool MainLoadingUnit::Settled(int buildIndex) {
+  const tr::Scene* active = tr::Engine::Get().GetActiveScene();
+  if (!active || !active->isLoaded() || active->buildIndex() != buildIndex) return false;
+  for (const MainLoadingUnit* unit : Loaded())
+    if (unit->running) return false;
+  return true;
+}
+
 void MainLoadingUnit::OnCreate() {
   ResolveBuildIndex("MainLoadingUnit", sceneLoading, sceneIndexLoading, nameError);
   ResolveBuildIndex("MainLoadingUnit", sceneMain, sceneIndexMain, nameError);

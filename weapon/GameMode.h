@@ -18,6 +18,7 @@
 #include "platform/tween/Sequence.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/EventHandlers.h"
+#include "shell/BackKey.h"
 #include "weapon/PartModel.h"
 #include "weapon/Weapon.h"
 #include "weapon/WeaponNames.h"
@@ -170,7 +171,7 @@ class GameMode : public tr::Component, public tr::Tracked<GameMode> {
   void ShopOverlay(bool flag);
   // Removes every shot mark.
   void ResetTarget();
-  // Runs the back action on the frame the back key is released.
+  // Runs the back action on a release of the back key that no open popup or panel took.
   void ManyScene();
   // "mode_fire": opens the range selection; the back action then closes it.
   void OpenRangeSelect();
@@ -266,6 +267,7 @@ class GameMode : public tr::Component, public tr::Tracked<GameMode> {
   tr::rx::SubscriptionBag disAnimator;  // the pending reload-event handlers
   tr::rx::SubscriptionBag disTrigger;   // the trigger-travel ticker
   tr::rx::SubscriptionBag disEnable;    // everything else that ends when the component is disabled
+  BackKey::Registration backPress;      // ManyScene's handler, asked after any open popup or panel
   std::vector<tr::Event<const tr::ui::PointerEventData&>::ScopedConnection> shotConnections;
 };
 

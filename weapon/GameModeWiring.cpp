@@ -3,13 +3,11 @@
 #include <algorithm>
 #include <string>
 
-#include "ads/VAdsPopup.h"
 #include "controls/TouchPad.h"
 #include "controls/TouchPadWeapon.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/SingletonLookup.h"
-#include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/rx/FrameSources.h"
 #include "platform/tween/EngineTweens.h"
@@ -172,19 +170,19 @@ void GameMode::OnDisable() {
   disShot.Clear();
   disTrigger.Clear();
   disEnable.Clear();
+  backPress.Reset();
   shotConnections.clear();
   if (Setting* s = Setting::Instance()) s->SaveProgress();
   VSound::DestroyAllSounds();
 }
 
 void GameMode::ManyScene() {
-  tr::rx::EveryUpdate()
-      .Subscribe([this](std::int64_t) {
-        if (tr::Input::GetKeyUp(tr::Key::Back) && !VAdsPopup::BackReleaseSpent() && BackAction &&
-            !isBlinking())
-          BackAction();
-      })
-      .AddTo(disEnable);
+  // Through the one dispatcher, so that a press an open popup or panel took does not also leave.
+  backPress = BackKey::Add(BackKey::Layer::Screen, [this] {
+    if (!BackAction || isBlinking()) return false;
+    BackAction();
+    return true;
+  });
 }
 
 // ---- the modes ----

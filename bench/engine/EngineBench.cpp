@@ -4,12 +4,14 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
 
+#include "bench/support/BenchStore.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -89,13 +91,10 @@ void BM_CopyTemplateOf100Objects(benchmark::State& state) {
 }
 BENCHMARK(BM_CopyTemplateOf100Objects)->Unit(benchmark::kMicrosecond);
 
-// From process start to exit of `tenring ARGS --frames 1`: start-up, the first frame and shutdown.
-void RunOneFrameProcess(benchmark::State& state, std::vector<std::string> args) {
+// Runs `tenring ARGS` once per iteration, from process start to its exit with status 0.
+void RunProcess(benchmark::State& state, std::vector<std::string> args) {
   const std::string exe = TENRING_EXE;
-  const std::string data = (std::filesystem::temp_directory_path() / "tenring-bench-data").string();
   args.insert(args.begin(), exe);
-  for (const char* a : {"--frames", "1", "--data-dir"}) args.emplace_back(a);
-  args.push_back(data);
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -118,18 +117,51 @@ void RunOneFrameProcess(benchmark::State& state, std::vector<std::string> args) 
   posix_spawn_file_actions_destroy(&actions);
 }
 
+// From process start to exit of `tenring ARGS --frames 1`: start-up, the first frame and shutdown.
+void RunOneFrameProcess(benchmark::State& state, std::vector<std::string> args) {
+  const std::string data = (std::filesystem::temp_directory_path() / "tenring-bench-data").string();
+  for (const char* a : {"--frames", "1", "--data-dir"}) args.emplace_back(a);
+  args.push_back(data);
+  RunProcess(state, std::move(args));
+}
+
+bool HasDisplay(benchmark::State& state) {
+  if (std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY")) return true;
+  state.SkipWithError("no display");
+  return false;
+}
+
 void BM_HeadlessOneFrameProcess(benchmark::State& state) {
   RunOneFrameProcess(state, {"--headless"});
 }
 
 // The first frame on screen: a window, its GL context, the shaders and the workbench's textures.
 void BM_WindowedOneFrameProcess(benchmark::State& state) {
-  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
-    state.SkipWithError("no display");
-    return;
-  }
+  if (!HasDisplay(state)) return;
   RunOneFrameProcess(state, {"--windowed"});
 }
+
+// A player's start with the policy accepted, from process start to the menu's first frame that
+// takes input: the consent scene going straight on, the loading scene loading the shop and the
+// three ranges, then the menu (and the exit after it).
+void BM_WindowedStartToMenuProcess(benchmark::State& state) {
+  if (!HasDisplay(state)) return;
+  tr::bench::BenchStore data;
+  data.store.SetInt("PrivacyPolicyAccepted", 1);
+  if (!data.ok || !data.store.Close()) {
+    state.SkipWithError("no store to start from");
+    return;
+  }
+  RunProcess(state, {"--windowed", "--quit-at", "menu", "--data-dir", data.dir.string()});
+}
+
+double Fastest(const std::vector<double>& v) {
+  return v.empty() ? 0.0 : *std::min_element(v.begin(), v.end());
+}
+BENCHMARK(BM_WindowedStartToMenuProcess)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->ComputeStatistics("min", Fastest);
 BENCHMARK(BM_WindowedOneFrameProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_HeadlessOneFrameProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -15,8 +15,18 @@ constexpr int KIND_COLLIDER = 1;  // a static or trigger collider
 constexpr int KIND_BODY = 2;      // a Rigidbody; its compound's children carry the colliders
 }  // namespace bt
 
+// Bullet's pools for contact manifolds and collision algorithms, made up front; past them it
+// allocates as it goes. Its default of 4,096 each holds about 4 MB that a range's few bodies and
+// shells never use.
+inline btDefaultCollisionConstructionInfo CollisionPools() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 256;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+  return info;
+}
+
 struct PhysicsWorld::Bullet {
-  btDefaultCollisionConfiguration config;
+  btDefaultCollisionConfiguration config{CollisionPools()};
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;

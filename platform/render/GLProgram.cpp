@@ -60,6 +60,10 @@ bool GLProgram::Build(const char* name, const char* vertexSource, const char* fr
   glAttachShader(program, vs);
   glAttachShader(program, fs);
   glLinkProgram(program);
+  // Detached first: a shader still attached is only marked for deletion, and the driver would
+  // keep its compiled form for as long as the program lives.
+  glDetachShader(program, vs);
+  glDetachShader(program, fs);
   glDeleteShader(vs);
   glDeleteShader(fs);
   GLint ok = 0;

@@ -141,7 +141,12 @@ void GLRenderer::Render() {
   frameStats.uiCommands = ui.commandsDrawn();
   glBindVertexArray(0);
   if (++frames % 120 == 0) meshes.Sweep();
-  if (!framebuffer) window->Swap();
+  // Offscreen nothing swaps, and a software rasteriser would keep queueing frame after frame (each
+  // with its binned scene, up to its own limit): a tour ran 50 MB larger for it. The frame ends here.
+  if (!framebuffer)
+    window->Swap();
+  else
+    glFinish();
 }
 
 void GLRenderer::PrepareLights(const RenderQueue& q) {

@@ -11,6 +11,7 @@ GLTextureCache::~GLTextureCache() {
 void GLTextureCache::Release() {
   for (auto& [name, t] : owners) glDeleteTextures(1, &name);
   owners.clear();
+  Texture::TakeReleased();  // every name in it is deleted now
 }
 
 void GLTextureCache::Bind(const Texture* t) {
@@ -18,6 +19,13 @@ void GLTextureCache::Bind(const Texture* t) {
 }
 
 unsigned GLTextureCache::Name(const Texture* t) {
+  // The GPU copies of textures that are gone: those made here are freed, so that pictures and
+  // scenes that come and go leave no storage behind in the driver.
+  for (const auto& [name, texture] : Texture::TakeReleased())
+    if (auto gone = owners.find(name); gone != owners.end() && gone->second == texture) {
+      glDeleteTextures(1, &name);
+      owners.erase(gone);
+    }
   if (!t) t = Texture::White().get();
   auto it = t->gpuHandle ? owners.find(t->gpuHandle) : owners.end();
   const bool ours = it != owners.end() && it->second == t;
@@ -37,10 +45,10 @@ unsigned GLTextureCache::Name(const Texture* t) {
   // Rows go up from the bottom in both Image and GL, so the pixels go in as they are.
   // A render target's storage only: its cameras draw the pixels, into level 0 alone.
   const bool target = t->IsRenderTarget();
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width(), t->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                img.Empty() || target ? nullptr : img.rgba.data());
   const bool point = t->filter == FilterMode::Point;
-  const bool mipmaps = !point && !target;
+  const bool mipmaps = !point && !target && t->mipmaps;
   if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
                   mipmaps ? GL_LINEAR_MIPMAP_LINEAR

@@ -108,9 +108,13 @@ bool Image::LoadFile(const std::string& path, Image& out, std::string& error) {
 }
 
 bool Image::SavePng(const std::string& path, const Image& image, std::string& error) {
-  Image flipped = image;
-  flipped.FlipVertically();
-  if (!stbi_write_png(path.c_str(), image.width, image.height, 4, flipped.rgba.data(), image.width * 4)) {
+  // PNG rows go down from the top: the writer reads ours bottom up, with no flipped copy of a
+  // whole frame in memory.
+  stbi_flip_vertically_on_write(1);
+  const bool written =
+      stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4) != 0;
+  stbi_flip_vertically_on_write(0);
+  if (!written) {
     error = "cannot write " + path;
     return false;
   }

@@ -12,7 +12,22 @@ std::map<std::string, std::shared_ptr<Texture>, std::less<>>& Cache() {
   static std::map<std::string, std::shared_ptr<Texture>, std::less<>> cache;
   return cache;
 }
+// Never destroyed: textures held by other statics die after any function-local static would.
+Texture::Released& ReleasedCopies() {
+  static auto* released = new Texture::Released();
+  return *released;
+}
 }  // namespace
+
+Texture::~Texture() {
+  if (gpuHandle) ReleasedCopies().emplace_back(gpuHandle, this);
+}
+
+Texture::Released Texture::TakeReleased() {
+  Released taken;
+  taken.swap(ReleasedCopies());
+  return taken;
+}
 
 std::shared_ptr<Texture> Texture::Load(std::string_view path) {
   auto& cache = Cache();
@@ -41,8 +56,11 @@ std::shared_ptr<Texture> Texture::Placeholder() {
 }
 
 std::shared_ptr<Texture> Texture::RenderTarget(int width, int height, std::string name) {
-  auto t = std::make_shared<Texture>(Image(std::max(1, width), std::max(1, height)), std::move(name));
+  // No pixels in memory: the camera draws them on the GPU.
+  auto t = std::make_shared<Texture>(Image(), std::move(name));
   t->renderTarget = true;
+  t->targetWidth = std::max(1, width);
+  t->targetHeight = std::max(1, height);
   return t;
 }
 

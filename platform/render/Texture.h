@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/render/Image.h"
 #include "platform/res/DataAsset.h"
@@ -18,6 +20,10 @@ class Texture {
  public:
   explicit Texture(Image image, std::string name = {})
       : pixels(std::move(image)), textureName(std::move(name)) {}
+  // Its GPU copy, if any, goes back to the cache that made it (GLTextureCache takes it up).
+  ~Texture();
+  Texture(const Texture&) = default;
+  Texture& operator=(const Texture&) = default;
 
   // A PNG by asset path ("ui/button.png"), cached per path. A file that cannot be read logs its
   // path once and gives the magenta placeholder, so the game keeps running.
@@ -25,13 +31,13 @@ class Texture {
   static std::shared_ptr<Texture> White();
   static std::shared_ptr<Texture> Placeholder();
   // A texture a camera draws into (Camera::targetTexture): its pixels live on the GPU only, so
-  // image() stays transparent and hit filters see nothing.
+  // image() is empty and hit filters see nothing.
   static std::shared_ptr<Texture> RenderTarget(int width, int height, std::string name = "render target");
   bool IsRenderTarget() const { return renderTarget; }
   static void ClearCache();
 
-  int width() const { return pixels.width; }
-  int height() const { return pixels.height; }
+  int width() const { return renderTarget ? targetWidth : pixels.width; }
+  int height() const { return renderTarget ? targetHeight : pixels.height; }
   const std::string& name() const { return textureName; }
   const Image& image() const { return pixels; }
   Color GetPixel(int x, int y) const { return pixels.Pixel(x, y); }
@@ -41,19 +47,32 @@ class Texture {
     ++imageVersion;
   }
   std::uint64_t version() const { return imageVersion; }
+  // The pixels to change in place, for an owner that keeps no copy of its own; MarkChanged hands
+  // the changes to the renderer.
+  Image& EditImage() { return pixels; }
+  void MarkChanged() { ++imageVersion; }
 
   FilterMode filter = FilterMode::Bilinear;
   WrapMode wrap = WrapMode::Clamp;
+  // Bilinear textures get a mipmap chain on upload, unless they are only ever drawn about their
+  // own size (the glyph atlas, changed and uploaded again as text appears).
+  bool mipmaps = true;
 
   // The renderer's GPU copy; 0 until uploaded.
   mutable unsigned gpuHandle = 0;
   mutable std::uint64_t gpuVersion = 0;
+
+  // GPU copies whose textures are gone, as (GL name, the texture that held it); taken by the
+  // cache, which deletes those it made.
+  using Released = std::vector<std::pair<unsigned, const Texture*>>;
+  static Released TakeReleased();
 
  private:
   Image pixels;
   std::string textureName;
   std::uint64_t imageVersion = 1;
   bool renderTarget = false;
+  int targetWidth = 0, targetHeight = 0;
 };
 
 // A texture made from a recipe in a data asset, so the game needs no downloaded art:

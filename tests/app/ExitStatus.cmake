@@ -23,6 +23,8 @@ expect_status(2 "^tenring: error: --fixed-dt expects a frame time in seconds fro
 expect_status(2 "--fixed-dt expects a frame time in seconds from 0.0001 to 0.1, not '1000'" --fixed-dt 1000)
 expect_status(2 "^tenring: error: --scene expects a scene of scenes/build.json [(][a-z0-9_, ]+[)] or a build index from 0 to [0-9]+, not '99999999999'\n$"
               --headless --frames 1 --scene 99999999999 --assets ${ASSETS} --data-dir ${WORK}/scene)
+expect_status(2 "^tenring: error: --quit-at expects a scene of scenes/build.json [(][a-z0-9_, ]+[)] or a build index from 0 to [0-9]+, not 'nowhere'\n$"
+              --headless --frames 1 --quit-at nowhere --assets ${ASSETS} --data-dir ${WORK}/scene)
 expect_status(2 "asset folder not found" --assets ${WORK}/nowhere)
 
 file(REMOVE_RECURSE ${WORK})

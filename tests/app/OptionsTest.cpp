@@ -45,6 +45,7 @@ TEST(Options, EveryBadValueGivesOneLineNamingTheFlagAndItsRange) {
       {{"--data-dir", ""}, "--data-dir expects a folder, not ''"},
       {{"--screenshot", ""}, "--screenshot expects a PNG file path"},
       {{"--scene", ""}, "--scene expects a scene name or build index"},
+      {{"--quit-at", ""}, "--quit-at expects a scene name or build index"},
       // Long or unprintable values are cut and masked, never echoed in full.
       {{"--frames", std::string(400, '9')}, "not '9999999999999999999999999999999999999...'"},
       {{"--frames", "1\x1b[2J"}, "not '1?[2J'"},
@@ -65,10 +66,10 @@ TEST(Options, EveryBadValueGivesOneLineNamingTheFlagAndItsRange) {
 
 TEST(Options, GoodValuesAreReadAndUnsetOnesKeepTheirDefaults) {
   Options o;
-  const auto parsed =
-      Parse({"--frames", "0", "--fixed-dt", "0.1", "--weapon", "7", "--fps", "0", "--seed",
-             "18446744073709551615", "--size", "640X480", "--scene", "showcase", "--headless"},
-            o);
+  const auto parsed = Parse(
+      {"--frames", "0", "--fixed-dt", "0.1", "--weapon", "7", "--fps", "0", "--seed", "18446744073709551615",
+       "--size", "640X480", "--scene", "showcase", "--headless", "--quit-at", "menu"},
+      o);
   ASSERT_TRUE(parsed.proceed()) << parsed.text;
   EXPECT_EQ(o.frames, 0);
   EXPECT_DOUBLE_EQ(o.fixedDt, 0.1);
@@ -77,6 +78,7 @@ TEST(Options, GoodValuesAreReadAndUnsetOnesKeepTheirDefaults) {
   EXPECT_EQ(o.seed, 18446744073709551615ull);
   EXPECT_EQ(o.size, glm::ivec2(640, 480));
   EXPECT_EQ(o.scene, "showcase");
+  EXPECT_EQ(o.quitAt, "menu");
   EXPECT_TRUE(o.headless);
 
   Options d;
@@ -111,6 +113,9 @@ TEST(Options, SceneIsANameOrAnIndexOfTheBuildList) {
         std::string::npos)
         << error;
   }
+  // Another flag that names a scene says its own name.
+  EXPECT_EQ(SceneIndex("nowhere", list, error, "--quit-at"), std::nullopt);
+  EXPECT_EQ(error.rfind("--quit-at expects a scene of scenes/build.json", 0), 0u) << error;
 }
 
 }  // namespace

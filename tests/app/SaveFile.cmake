@@ -120,3 +120,11 @@ run(--export-save ${WORK}/none.json --data-dir ${WORK}/empty)
 if(NOT rc EQUAL 2 OR NOT said MATCHES "no saved game" OR EXISTS ${WORK}/empty/prefs.sqlite3)
   message(FATAL_ERROR "exporting from no store: status ${rc}\n${said}")
 endif()
+
+# With the policy accepted, a start goes through consent and the loading scene to the menu, and
+# --quit-at ends the run on the menu's first frame that takes input, long before the default 600.
+run_ok(--import-save ${SAVE} --data-dir ${WORK}/started)
+run(--headless --quit-at menu --data-dir ${WORK}/started --assets ${ASSETS})
+if(NOT rc EQUAL 0 OR NOT said MATCHES "tenring: ([0-9]+) frames[^\n]*scene 'menu'" OR NOT CMAKE_MATCH_1 LESS 300)
+  message(FATAL_ERROR "--quit-at menu did not end on the menu:\n${said}")
+endif()

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "ads/VAdsPopup.h"
 #include "platform/core/Engine.h"
 #include "platform/store/PrefsStore.h"
 #include "platform/ui/EventTrigger.h"
@@ -13,6 +14,7 @@
 #include "range/VSound.h"
 #include "shell/Game.h"
 #include "shell/MainLoadingUnit.h"
+#include "shell/MenuNames.h"
 #include "shell/PolicyManager.h"
 #include "tests/support/GameHarness.h"
 
@@ -95,18 +97,26 @@ TEST_F(Menu, ScreensSlideInFromTheSideTheyLieOnAndTheBackKeyReturnsWithItsSound)
   EXPECT_TRUE(h.engine().QuitRequested()) << "the standing start screen quits";
 }
 
-TEST_F(Menu, TheBackPressThatClosesTheCoinOfferGoesNoFurther) {
+// One press does one thing: Escape on the coins offer closes it, and the start screen under it
+// stays; the next press quits.
+TEST_F(Menu, EscapeOnTheCoinsOfferClosesItAndGoesNoFurther) {
+  auto open = [] {
+    for (VAdsPopup* p : VAdsPopup::Loaded())
+      if (p->object().activeInHierarchy()) return true;
+    return false;
+  };
   for (const int framesHeld : {0, 5}) {  // a tap read in one frame, and a press held down a while
     SCOPED_TRACE(framesHeld);
-    Click("menu_ads");
-    tr::Object* popup = tr::FindObject("AdsPopup");
-    ASSERT_NE(popup, nullptr);
+    Click(MenuNames::BUTTON_ADS);
+    h.Step();
+    ASSERT_TRUE(open());
     h.KeyDown(tr::Key::Escape);
     h.Step(framesHeld);
     h.KeyUp(tr::Key::Escape);
     h.Step();
-    EXPECT_FALSE(popup->activeSelf());
+    EXPECT_FALSE(open());
     EXPECT_FALSE(h.engine().QuitRequested()) << "the start screen took the same press";
+    EXPECT_TRUE(Shows(0));
   }
   Escape();
   EXPECT_TRUE(h.engine().QuitRequested()) << "the next press is the start screen's";

@@ -12,27 +12,28 @@ const Color CLEAR{1.f, 1.f, 1.f, 0.f};
 }  // namespace
 
 GlyphAtlas::GlyphAtlas()
-    : staging(START_SIDE, START_SIDE, CLEAR), tex(std::make_shared<Texture>(staging, "glyph atlas")) {
+    : tex(std::make_shared<Texture>(Image(START_SIDE, START_SIDE, CLEAR), "glyph atlas")) {
   tex->filter = FilterMode::Bilinear;
   tex->wrap = WrapMode::Clamp;
+  tex->mipmaps = false;  // text is drawn at its rasterised size
 }
 
 bool GlyphAtlas::Allocate(int w, int h, glm::ivec2& bottomLeft) {
   const int pw = w + PADDING, ph = h + PADDING;
   for (;;) {
-    if (pw > staging.width) {
+    if (pw > pixels().width) {
       if (!Grow()) return false;
       continue;
     }
     // The lowest shelf that is tall enough without wasting much height.
     for (Shelf& s : shelves) {
-      if (s.height >= ph && s.height <= ph + ph / 3 + 2 && s.x + pw <= staging.width) {
+      if (s.height >= ph && s.height <= ph + ph / 3 + 2 && s.x + pw <= pixels().width) {
         bottomLeft = {s.x, s.y};
         s.x += pw;
         return true;
       }
     }
-    if (nextShelfY + ph <= staging.height) {
+    if (nextShelfY + ph <= pixels().height) {
       shelves.push_back({nextShelfY, ph, pw});
       bottomLeft = {0, nextShelfY};
       nextShelfY += ph;
@@ -43,16 +44,16 @@ bool GlyphAtlas::Allocate(int w, int h, glm::ivec2& bottomLeft) {
 }
 
 bool GlyphAtlas::Grow() {
-  if (staging.width >= MAX_SIDE && staging.height >= MAX_SIDE) return false;
+  if (pixels().width >= MAX_SIDE && pixels().height >= MAX_SIDE) return false;
   // Alternate doubling the height and the width; pixels keep their place.
-  const int w = staging.height > staging.width ? staging.width * 2 : staging.width;
-  const int h = staging.height > staging.width ? staging.height : staging.height * 2;
+  const int w = pixels().height > pixels().width ? pixels().width * 2 : pixels().width;
+  const int h = pixels().height > pixels().width ? pixels().height : pixels().height * 2;
   Image bigger(w, h, CLEAR);
-  for (int y = 0; y < staging.height; ++y)
+  for (int y = 0; y < pixels().height; ++y)
     std::memcpy(&bigger.rgba[static_cast<std::size_t>(y) * w * 4],
-                &staging.rgba[static_cast<std::size_t>(y) * staging.width * 4],
-                static_cast<std::size_t>(staging.width) * 4);
-  staging = std::move(bigger);
+                &pixels().rgba[static_cast<std::size_t>(y) * pixels().width * 4],
+                static_cast<std::size_t>(pixels().width) * 4);
+  pixels() = std::move(bigger);
   dirty = true;
   ++gen;
   return true;
@@ -61,7 +62,7 @@ bool GlyphAtlas::Grow() {
 void GlyphAtlas::Write(glm::ivec2 bottomLeft, int w, int h, const std::uint8_t* coverage) {
   for (int row = 0; row < h; ++row) {
     const int y = bottomLeft.y + h - 1 - row;  // the image's row 0 is at the bottom
-    std::uint8_t* dst = &staging.rgba[(static_cast<std::size_t>(y) * staging.width + bottomLeft.x) * 4];
+    std::uint8_t* dst = &pixels().rgba[(static_cast<std::size_t>(y) * pixels().width + bottomLeft.x) * 4];
     const std::uint8_t* src = coverage + static_cast<std::size_t>(row) * w;
     for (int x = 0; x < w; ++x) dst[x * 4 + 3] = src[x];
   }
@@ -69,7 +70,7 @@ void GlyphAtlas::Write(glm::ivec2 bottomLeft, int w, int h, const std::uint8_t* 
 }
 
 void GlyphAtlas::Clear() {
-  staging = Image(START_SIDE, START_SIDE, CLEAR);
+  pixels() = Image(START_SIDE, START_SIDE, CLEAR);
   shelves.clear();
   nextShelfY = 0;
   dirty = true;
@@ -78,7 +79,7 @@ void GlyphAtlas::Clear() {
 
 void GlyphAtlas::Flush() {
   if (!dirty) return;
-  tex->SetImage(staging);
+  tex->MarkChanged();
   dirty = false;
 }
 

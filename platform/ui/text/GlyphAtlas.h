@@ -33,8 +33,8 @@ class GlyphAtlas {
   void Flush();
 
   const std::shared_ptr<Texture>& texture() const { return tex; }
-  int width() const { return staging.width; }
-  int height() const { return staging.height; }
+  int width() const { return tex->image().width; }
+  int height() const { return tex->image().height; }
   std::uint64_t generation() const { return gen; }
 
  private:
@@ -45,7 +45,8 @@ class GlyphAtlas {
   };
   bool Grow();
 
-  Image staging;  // the pixels being written; copied into the texture on Flush
+  // The pixels are written in the texture's own image (one copy in memory); Flush hands them over.
+  Image& pixels() { return tex->EditImage(); }
   std::shared_ptr<Texture> tex;
   std::vector<Shelf> shelves;
   int nextShelfY = 0;

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include <epoxy/gl.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -10,6 +11,7 @@
 
 #include "platform/core/ComponentRegistry.h"
 #include "platform/render/GLRenderer.h"
+#include "platform/render/GLTextureCache.h"
 #include "platform/render/LeakCheckPause.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
@@ -310,6 +312,27 @@ TEST_F(GLFrameTest, TheKeyLightCastsContactShadowsWithoutAcne) {
 
 // A camera with a target texture draws into it before the screen's cameras and not on screen;
 // the screen then shows the texture like any other. Its aspect is the texture's.
+// A texture that is gone gives its GPU copy back at the cache's next bind; a camera's target keeps
+// no pixels in memory.
+TEST_F(GLFrameTest, ATextureThatIsGoneFreesItsGpuCopy) {
+  if (!OpenWindow()) GTEST_SKIP() << "no GL context: " << error;
+  GLTextureCache cache;
+  auto kept = std::make_shared<Texture>(Image(4, 4, Color(1.f)));
+  auto gone = std::make_shared<Texture>(Image(4, 4, Color(1.f)));
+  const unsigned keptName = cache.Name(kept.get());
+  const unsigned goneName = cache.Name(gone.get());
+  ASSERT_TRUE(glIsTexture(goneName));
+  gone.reset();
+  cache.Bind(nullptr);
+  EXPECT_FALSE(glIsTexture(goneName));
+  EXPECT_TRUE(glIsTexture(keptName));
+  EXPECT_EQ(cache.Name(kept.get()), keptName) << "a live texture keeps its copy";
+
+  auto target = Texture::RenderTarget(32, 16);
+  EXPECT_TRUE(target->image().Empty());
+  EXPECT_EQ(glm::ivec2(target->width(), target->height()), glm::ivec2(32, 16));
+}
+
 TEST_F(GLFrameTest, ACameraDrawsIntoItsTargetTexture) {
   if (!OpenWindow()) GTEST_SKIP() << "no GL context: " << error;
   ASSERT_TRUE(StartRenderer({96, 64})) << error;
