@@ -42,4 +42,16 @@ class MeshRenderer : public Component {
   glm::vec3 resolvedSize{0.f};
 };
 
+// Renderers on this object and everything under it cast no shadows, whatever their castShadows
+// says: for what moves with the view, like first-person hands and the weapon they hold, which
+// would have the shadow map drawn again every frame for shadows the player never sees.
+//   {"type": "NoShadowCasting"}
+class NoShadowCasting : public Component {
+ public:
+  void OnEnable() override;
+  void OnDisable() override;
+  // Whether an enabled NoShadowCasting is on t's object or above it.
+  static bool Covers(const Transform& t);
+};
+
 }  // namespace tr

@@ -29,6 +29,29 @@ WorldSphere WorldBounds(const Mesh& mesh, const glm::mat4& model) {
   return {glm::vec3(model * glm::vec4(mesh.boundsCenter(), 1.f)), glm::length(mesh.boundsExtents()) * scale};
 }
 
+float DistanceToBounds(const Mesh& mesh, const glm::mat4& model, glm::vec3 point) {
+  const glm::vec3 centre(model * glm::vec4(mesh.boundsCenter(), 1.f));
+  glm::vec3 axes[3], half;
+  for (int i = 0; i < 3; ++i) {
+    const glm::vec3 a(model[i]);
+    const float length = glm::length(a);
+    axes[i] = length > 1e-12f ? a / length : glm::vec3(0.f);
+    half[i] = mesh.boundsExtents()[i] * length;
+  }
+  if (std::abs(glm::dot(axes[0], axes[1])) > 1e-3f || std::abs(glm::dot(axes[1], axes[2])) > 1e-3f ||
+      std::abs(glm::dot(axes[0], axes[2])) > 1e-3f) {
+    const auto [c, radius] = WorldBounds(mesh, model);
+    return std::max(0.f, glm::length(point - c) - radius);
+  }
+  const glm::vec3 d = point - centre;
+  glm::vec3 outside(0.f);
+  for (int i = 0; i < 3; ++i) {
+    const float along = glm::dot(d, axes[i]);
+    outside[i] = std::max(0.f, std::abs(along) - half[i]);
+  }
+  return glm::length(outside);
+}
+
 void RenderQueue::Build(const Camera& camera) {
   Build(camera, MeshRenderer::Enabled(), Light::Enabled(), true);
 }

@@ -29,6 +29,9 @@ struct WorldSphere {
   float radius;
 };
 WorldSphere WorldBounds(const Mesh& mesh, const glm::mat4& model);
+// How far a point lies from a mesh's bounding box under a model matrix, in world units (0 inside).
+// A sheared box (a rotated child of an unevenly scaled parent) is taken by its bounding sphere.
+float DistanceToBounds(const Mesh& mesh, const glm::mat4& model, glm::vec3 point);
 
 // What one camera draws: the renderers and particle systems on layers it sees and inside its
 // view, opaque ones front to back (big ones late, as they are the most hidden), blended ones back to front,

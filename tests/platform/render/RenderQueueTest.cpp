@@ -1,4 +1,9 @@
 #include "platform/render/RenderQueue.h"
+
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "tests/platform/render/RenderFixture.h"
 
 namespace tr::test {
@@ -93,6 +98,33 @@ TEST_F(RenderQueueTest, LightsReachingTheViewDirectionalFirstThenNearest) {
   q.Build(*cam);
   EXPECT_EQ(q.lights.size(), static_cast<size_t>(RenderQueue::MAX_LIGHTS));
   EXPECT_EQ(q.lights.front()->object().name(), "sun");
+}
+
+// A floor's bounding sphere takes in a lamp above it that cannot light it; its box does not.
+TEST(DistanceToBoundsTest, MeasuresToTheBoxUnderItsModelMatrix) {
+  const auto floor = Mesh::Primitive(PrimitiveType::Box, {80, 1, 160});
+  const glm::mat4 turned = glm::rotate(glm::mat4(1.f), glm::radians(90.f), glm::vec3(0, 1, 0));
+  const glm::mat4 stretched = glm::scale(glm::mat4(1.f), glm::vec3(2, 1, 1));
+  // A box turned under a parent scaled along another axis is sheared: its sphere stands in.
+  const glm::mat4 sheared = stretched * glm::rotate(glm::mat4(1.f), glm::radians(45.f), glm::vec3(0, 1, 0));
+  const auto unit = Mesh::Primitive(PrimitiveType::Box, glm::vec3(1));
+  struct Case {
+    const char* name;
+    const Mesh& mesh;
+    glm::mat4 model;
+    glm::vec3 point;
+    float distance;
+  } cases[] = {
+      {"inside", *floor, glm::mat4(1.f), {10, 0, 70}, 0.f},
+      {"above the top face", *floor, glm::mat4(1.f), {-13, 10, 7}, 9.5f},
+      {"off a corner", *floor, glm::mat4(1.f), {43, 0.5f, 84}, 5.f},
+      {"turned: its long side along x", *floor, turned, {70, 0, 0}, 0.f},
+      {"turned: beyond its short side", *floor, turned, {0, 0, 50}, 10.f},
+      {"scaled with its parent", *unit, stretched, {3, 0, 0}, 2.f},
+      {"sheared: to the sphere", *unit, sheared, {0, 0, 3}, 3.f - 0.5f * std::sqrt(3.f) * std::sqrt(2.5f)},
+  };
+  for (const Case& c : cases)
+    EXPECT_NEAR(DistanceToBounds(c.mesh, c.model, c.point), c.distance, 1e-4f) << c.name;
 }
 
 }  // namespace
