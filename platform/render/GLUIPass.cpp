@@ -55,15 +55,15 @@ void GLUIPass::Draw(glm::ivec2 targetSize, GLTextureCache& textures) {
     list.Clear();
     source->BuildDrawList(list, size);
     anyBound = false;  // building may have changed a texture (new glyphs), which binding uploads
-    if (list.commands.empty() || list.indices.empty()) continue;
+    MergeDisjointCommands(list, mergedIndices, mergedCommands);
+    if (mergedCommands.empty()) continue;
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices.size() * sizeof(UIVertex)),
                  list.vertices.data(), GL_STREAM_DRAW);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(list.indices.size() * sizeof(std::uint32_t)), list.indices.data(),
+                 static_cast<GLsizeiptr>(mergedIndices.size() * sizeof(std::uint32_t)), mergedIndices.data(),
                  GL_STREAM_DRAW);
-    for (const UIDrawCommand& c : list.commands) {
-      if (c.indexCount == 0 || c.firstIndex + c.indexCount > list.indices.size()) continue;
+    for (const UIDrawCommand& c : mergedCommands) {
       const bool clipped = c.clip.z >= 0.f && c.clip.w >= 0.f;
       if (clipped && (c.clip.z < 0.5f || c.clip.w < 0.5f)) continue;  // clipped to nothing
       const glm::vec4 want = clipped ? c.clip : glm::vec4(-1.f);
