@@ -74,6 +74,14 @@ class GLFrameTest : public RenderFixture {
     return gl->Init(error);
   }
 
+  // Straight down from 8 units over the origin, onto black.
+  Camera* OverheadCamera() {
+    Camera* cam = MakeCamera({0, 8, 0.5f}, {90, 0, 0}, 60.f);
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->backgroundColor = Color(0.f, 0.f, 0.f, 1.f);
+    return cam;
+  }
+
   std::string error;
   std::unique_ptr<Window> window;
   std::unique_ptr<GLRenderer> gl;
@@ -253,9 +261,7 @@ TEST_F(GLFrameTest, TheKeyLightCastsContactShadowsWithoutAcne) {
   if (!OpenWindow()) GTEST_SKIP() << "no GL context: " << error;
   ASSERT_TRUE(StartRenderer({128, 96})) << error;
   Renderer::ambientLight = Color(0.1f, 0.1f, 0.1f, 1.f);
-  Camera* cam = MakeCamera({0, 8, 0.5f}, {90, 0, 0}, 60.f);
-  cam->clearFlags = CameraClearFlags::SolidColor;
-  cam->backgroundColor = Color(0.f, 0.f, 0.f, 1.f);
+  Camera* cam = OverheadCamera();
   auto* floor = Make("floor", {0, 0, 0})->AddComponent<MeshRenderer>();
   floor->size = {12, 0.1f, 12};
   auto* cube = Make("cube", {0, 0.55f, 0})->AddComponent<MeshRenderer>();
@@ -312,9 +318,7 @@ TEST_F(GLFrameTest, TheKeyLightCastsContactShadowsWithoutAcne) {
 TEST_F(GLFrameTest, HeldObjectsCastNoShadowsAndLeaveTheMapStanding) {
   if (!OpenWindow()) GTEST_SKIP() << "no GL context: " << error;
   ASSERT_TRUE(StartRenderer({128, 96})) << error;
-  Camera* cam = MakeCamera({0, 8, 0.5f}, {90, 0, 0}, 60.f);
-  cam->clearFlags = CameraClearFlags::SolidColor;
-  cam->backgroundColor = Color(0.f, 0.f, 0.f, 1.f);
+  Camera* cam = OverheadCamera();
   Make("floor", {0, 0, 0})->AddComponent<MeshRenderer>()->size = {12, 0.1f, 12};
   Make("lamp", {0, 6, -6}, {45, 0, 0})->AddComponent<Light>()->type = LightType::Directional;
   Object* hands = Make("hands", {0, 0.55f, 0});

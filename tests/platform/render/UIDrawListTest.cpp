@@ -24,18 +24,23 @@ TEST(MergeDisjointCommands, JoinsLikeCommandsThatNothingBetweenOverlaps) {
     std::vector<Quad> quads;
     std::vector<std::string> calls;  // the merged commands' quads, by index in quads
   } cases[] = {
-      {"apart: the later one moves back", {{'a', {0, 0}, {10, 10}}, {'b', {20, 0}, {30, 10}}, {'a', {40, 0}, {50, 10}}},
+      {"apart: the later one moves back",
+       {{'a', {0, 0}, {10, 10}}, {'b', {20, 0}, {30, 10}}, {'a', {40, 0}, {50, 10}}},
        {"02", "1"}},
       {"over the one between: kept in order",
        {{'a', {0, 0}, {10, 10}}, {'b', {20, 0}, {30, 10}}, {'a', {25, 5}, {35, 15}}},
        {"0", "1", "2"}},
-      {"sharing an edge only", {{'a', {0, 0}, {10, 10}}, {'b', {10, 0}, {20, 10}}, {'a', {20, 0}, {30, 10}}},
+      {"sharing an edge only",
+       {{'a', {0, 0}, {10, 10}}, {'b', {10, 0}, {20, 10}}, {'a', {20, 0}, {30, 10}}},
        {"02", "1"}},
       {"another clip is another call",
        {{'a', {0, 0}, {10, 10}}, {'b', {20, 0}, {30, 10}}, {'a', {40, 0}, {50, 10}, clip}},
        {"0", "1", "2"}},
       {"blocked further back: joins the nearer like one",
-       {{'a', {0, 0}, {10, 10}}, {'b', {0, 0}, {100, 100}}, {'a', {20, 20}, {30, 30}}, {'c', {60, 0}, {70, 10}},
+       {{'a', {0, 0}, {10, 10}},
+        {'b', {0, 0}, {100, 100}},
+        {'a', {20, 20}, {30, 30}},
+        {'c', {60, 0}, {70, 10}},
         {'a', {40, 40}, {50, 50}}},
        {"0", "1", "24", "3"}},
   };
@@ -43,8 +48,10 @@ TEST(MergeDisjointCommands, JoinsLikeCommandsThatNothingBetweenOverlaps) {
     UIDrawList list;
     for (const Quad& q : test.quads) {
       const Color white(1.f);
-      const UIVertex corners[4] = {
-          {q.lo, {0, 0}, white}, {{q.hi.x, q.lo.y}, {1, 0}, white}, {q.hi, {1, 1}, white}, {{q.lo.x, q.hi.y}, {0, 1}, white}};
+      const UIVertex corners[4] = {{q.lo, {0, 0}, white},
+                                   {{q.hi.x, q.lo.y}, {1, 0}, white},
+                                   {q.hi, {1, 1}, white},
+                                   {{q.lo.x, q.hi.y}, {0, 1}, white}};
       // Each quad its own command, even next to a like one.
       list.commands.push_back({});
       list.commands.back().firstIndex = static_cast<std::uint32_t>(list.indices.size());
