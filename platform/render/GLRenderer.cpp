@@ -176,10 +176,17 @@ void GLRenderer::PrepareLights(const RenderQueue& q) {
 // a light that reaches the sphere must reach the box too.
 std::uint32_t GLRenderer::LightsReaching(const DrawItem& item) const {
   std::uint32_t mask = 0;
+  // A box's faces are flat, so a light behind all those in view leaves it out. An orthographic
+  // view turns faces to it by its direction, not its position: there every light counts.
+  const bool box = item.renderer->primitive == PrimitiveType::Box && item.renderer->DrawsPrimitive() &&
+                   queue.projection[3][3] == 0.f;
+  const auto behind = [&](glm::vec4 light) {
+    return box && !LitFaceInView(*item.mesh, item.model, queue.cameraPosition, light);
+  };
   for (size_t i = 0; i < viewLights.size(); ++i) {
     const GpuLight& l = viewLights[i];
     if (l.type == LightType::Directional) {
-      mask |= 1u << i;
+      if (!behind(glm::vec4(glm::vec3(l.direction), 0.f))) mask |= 1u << i;
       continue;
     }
     const glm::vec3 toItem = item.centre - glm::vec3(l.position);
@@ -192,6 +199,7 @@ std::uint32_t GLRenderer::LightsReaching(const DrawItem& item) const {
       const float toAxis = std::acos(std::clamp(glm::dot(toItem / distance, l.forward), -1.f, 1.f));
       if (toAxis > l.halfAngle + std::asin(item.radius / distance)) continue;
     }
+    if (behind(glm::vec4(glm::vec3(l.position), 1.f))) continue;
     mask |= 1u << i;
   }
   return mask;

@@ -31,6 +31,8 @@ class MeshRenderer : public Component {
   // The mesh to draw, at a primitive's lower detail for a small image on screen.
   const std::shared_ptr<Mesh>& mesh(Mesh::Detail detail = Mesh::Detail::Full);
   void SetMesh(std::shared_ptr<Mesh> m) { custom = std::move(m); }
+  // Drawing its primitive's own mesh (none set in code).
+  bool DrawsPrimitive() const { return !custom; }
 
   // Enabled renderers on active objects, in the order they were enabled.
   static const std::vector<MeshRenderer*>& Enabled();

@@ -52,6 +52,22 @@ float DistanceToBounds(const Mesh& mesh, const glm::mat4& model, glm::vec3 point
   return glm::length(outside);
 }
 
+bool LitFaceInView(const Mesh& box, const glm::mat4& model, glm::vec3 eye, glm::vec4 light) {
+  const glm::mat3 normals = glm::transpose(glm::inverse(glm::mat3(model)));
+  for (int axis = 0; axis < 3; ++axis)
+    for (float side : {-1.f, 1.f}) {
+      glm::vec3 local(0.f);
+      local[axis] = side;
+      const glm::vec3 n = normals * local;
+      const glm::vec3 centre(model * glm::vec4(box.boundsCenter() + local * box.boundsExtents(), 1.f));
+      if (glm::dot(n, eye - centre) <= 0.f) continue;  // turned away: culled
+      const glm::vec3 toLight = light.w == 0.f ? glm::vec3(light) : glm::vec3(light) - centre;
+      // A margin for rounding: a light in the face's plane is taken as in front.
+      if (glm::dot(n, toLight) > -1e-4f * glm::length(n) * glm::length(toLight)) return true;
+    }
+  return false;
+}
+
 void RenderQueue::Build(const Camera& camera) {
   Build(camera, MeshRenderer::Enabled(), Light::Enabled(), true);
 }

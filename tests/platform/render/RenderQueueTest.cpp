@@ -127,5 +127,37 @@ TEST(DistanceToBoundsTest, MeasuresToTheBoxUnderItsModelMatrix) {
     EXPECT_NEAR(DistanceToBounds(c.mesh, c.model, c.point), c.distance, 1e-4f) << c.name;
 }
 
+// A light behind every face the camera sees leaves a box dark: a roof seen from below under the
+// sun, a wall turned from it.
+TEST(LitFaceInViewTest, LightMustBeInFrontOfAFaceInView) {
+  const auto slab = Mesh::Primitive(PrimitiveType::Box, {10, 1, 10});
+  const auto unit = Mesh::Primitive(PrimitiveType::Box, glm::vec3(1));
+  const glm::mat4 still(1.f);
+  const glm::mat4 upsideDown = glm::rotate(still, glm::radians(180.f), glm::vec3(1, 0, 0));
+  const glm::mat4 mirrored = glm::scale(still, glm::vec3(-1, 1, 1));
+  const glm::vec4 sun(0, 0.82f, -0.57f, 0);
+  struct Case {
+    const char* name;
+    const Mesh& mesh;
+    glm::mat4 model;
+    glm::vec3 eye;
+    glm::vec4 light;
+    bool lit;
+  } cases[] = {
+      {"floor under the sun", *slab, still, {0, 5, 0}, sun, true},
+      {"floor, light from below", *slab, still, {0, 5, 0}, {0, -1, 0, 0}, false},
+      {"roof from below under the sun", *slab, still, {0, -5, 0}, sun, false},
+      {"roof from below, its front edge in the sun", *slab, still, {0, -5, -20}, sun, true},
+      {"roof from below, a lamp below it", *slab, still, {0, -5, 0}, {0, -3, 0, 1}, true},
+      {"roof from below, a lamp above it", *slab, still, {0, -5, 0}, {0, 3, 0, 1}, false},
+      {"a corner: three faces, the light behind all", *unit, still, {10, 10, 10}, {-1, -1, -1, 0}, false},
+      {"a corner: the top face lit", *unit, still, {10, 10, 10}, {-1, 0.2f, -1, 0}, true},
+      {"upside down: its underside faces up", *slab, upsideDown, {0, 5, 0}, {0, 1, 0, 0}, true},
+      {"mirrored, a lamp on the side in view", *unit, mirrored, {5, 0, 0}, {3, 0, 0, 1}, true},
+      {"mirrored, a lamp behind", *unit, mirrored, {5, 0, 0}, {-3, 0, 0, 1}, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(LitFaceInView(c.mesh, c.model, c.eye, c.light), c.lit) << c.name;
+}
+
 }  // namespace
 }  // namespace tr::test
