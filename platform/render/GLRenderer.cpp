@@ -176,24 +176,35 @@ void GLRenderer::PrepareLights(const RenderQueue& q) {
   ++cameraPass;
 }
 
-// Each object gets only the lights that reach its bounds, so most pixels loop over few lights.
+// Each object gets only the lights that reach its bounds, so most pixels loop over few lights. A
+// large flat box (a floor, a wall) has a bounding sphere that every lamp in the room reaches, so
+// a light that reaches the sphere must reach the box too.
 std::uint32_t GLRenderer::LightsReaching(const DrawItem& item) const {
   std::uint32_t mask = 0;
+  // A box's faces are flat, so a light behind all those in view leaves it out. An orthographic
+  // view turns faces to it by its direction, not its position: there every light counts.
+  const bool box = item.renderer->primitive == PrimitiveType::Box && item.renderer->DrawsPrimitive() &&
+                   queue.projection[3][3] == 0.f;
+  const auto behind = [&](glm::vec4 light) {
+    return box && !LitFaceInView(*item.mesh, item.model, queue.cameraPosition, light);
+  };
   for (size_t i = 0; i < viewLights.size(); ++i) {
     const GpuLight& l = viewLights[i];
     if (l.type == LightType::Directional) {
-      mask |= 1u << i;
+      if (!behind(glm::vec4(glm::vec3(l.direction), 0.f))) mask |= 1u << i;
       continue;
     }
     const glm::vec3 toItem = item.centre - glm::vec3(l.position);
     const float distance = glm::length(toItem);
     if (distance >= l.range + item.radius) continue;
+    if (DistanceToBounds(*item.mesh, item.model, glm::vec3(l.position)) >= l.range) continue;
     // A spot's light ends at its cone (the shader's cone ramp is 0 outside it): the bounds must
     // reach into the cone widened by the angle they span from the light.
     if (l.type == LightType::Spot && distance > item.radius) {
       const float toAxis = std::acos(std::clamp(glm::dot(toItem / distance, l.forward), -1.f, 1.f));
       if (toAxis > l.halfAngle + std::asin(item.radius / distance)) continue;
     }
+    if (behind(glm::vec4(glm::vec3(l.position), 1.f))) continue;
     mask |= 1u << i;
   }
   return mask;
@@ -398,9 +409,11 @@ void GLRenderer::DrawItems(const std::vector<DrawItem>& items, bool blended) {
     }
     if (found < 0) {
       found = static_cast<int>(batches.size());
-      batches.push_back({&item, texture, lights, mirrored, 0, 0});
+      batches.push_back({&item, texture, lights, mirrored, false, 0, 0});
     }
     Batch& batch = batches[static_cast<size_t>(found)];
+    if (shadow.index >= 0 && (lights & (1u << shadow.index)) && !batch.inShadowMap)
+      batch.inShadowMap = InShadowMap(item);
     // A light that does not reach an object's bounds adds exactly nothing to its pixels, so a
     // batch can take the union of its members' lights.
     batch.lights |= lights;
@@ -429,7 +442,7 @@ void GLRenderer::DrawItems(const std::vector<DrawItem>& items, bool blended) {
   constexpr auto stride = static_cast<GLsizei>(sizeof(Instance));
   for (const Batch& b : batches) {
     const Material& m = b.item->renderer->material;
-    const bool shadowed = !m.unlit && shadow.index >= 0 && (b.lights & (1u << shadow.index)) != 0;
+    const bool shadowed = !m.unlit && b.inShadowMap;
     LitVariant* variant =
         Lit({b.texture != nullptr, m.unlit, !m.unlit && m.specular != 0.f, shadowed}, b.lights);
     if (!variant) continue;
@@ -468,6 +481,12 @@ void GLRenderer::DrawItems(const std::vector<DrawItem>& items, bool blended) {
     ++frameStats.meshDrawCalls;
     if (softwareRasteriser && frameStats.meshDrawCalls % FLUSH_EVERY_DRAWS == 0) glFlush();
   }
+}
+
+bool GLRenderer::InShadowMap(const DrawItem& item) const {
+  if (!shadow.square) return true;
+  const glm::vec2 p(shadow.view * glm::vec4(item.centre, 1.f));
+  return glm::all(glm::lessThanEqual(glm::abs(p - shadow.centre), glm::vec2(shadow.half + item.radius)));
 }
 
 glm::ivec2 GLRenderer::BindTarget(const Camera& camera) {
@@ -540,7 +559,7 @@ void GLRenderer::DrawShadowMap(const Camera& viewer, const std::vector<DrawItem>
   const auto gather = [&](auto reaches) {
     casters.clear();
     for (MeshRenderer* r : MeshRenderer::Enabled()) {
-      if (!r->castShadows || r->material.IsTransparent()) continue;
+      if (!r->castShadows || r->material.IsTransparent() || NoShadowCasting::Covers(r->transform())) continue;
       const auto& mesh = r->mesh();
       if (!mesh || mesh->indices.empty()) continue;
       const glm::mat4 model = r->transform().localToWorldMatrix();
@@ -597,6 +616,11 @@ void GLRenderer::DrawShadowMap(const Camera& viewer, const std::vector<DrawItem>
                                  lo.z - 0.01f, hi.z + 0.01f);
     shadow.bias = glm::vec2(2.f * texel, 0.f);
     shadow.axis = glm::vec4(0.f);
+    shadow.square = true;
+    shadow.view = view;
+    shadow.centre = centre;
+    // The filter's reach and the normal offset's beyond the edge.
+    shadow.half = half + 4.f * texel;
   } else {
     view = glm::lookAtLH(origin, origin + forward, UpFor(forward));
     const float range = std::max(1e-2f, light->range);
@@ -608,6 +632,7 @@ void GLRenderer::DrawShadowMap(const Camera& viewer, const std::vector<DrawItem>
     const float texelPerDepth = 2.f * std::tan(fov * 0.5f) / static_cast<float>(SHADOW_MAP_SIZE);
     shadow.bias = glm::vec2(0.f, 2.f * texelPerDepth);
     shadow.axis = glm::vec4(forward, -glm::dot(forward, origin));
+    shadow.square = false;  // the spot's own reach already leaves out what its cone misses
   }
   if (casters.empty()) return;
 

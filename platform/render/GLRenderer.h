@@ -108,7 +108,15 @@ class GLRenderer final : public Renderer {
     glm::mat4 matrix{1.f};         // world to shadow-map texture coordinates and depth
     glm::vec2 bias{0.f};           // the normal offset: constant, per unit of depth along axis
     glm::vec4 axis{0.f};
+    // A directional light's map covers this square of its view's x and y (a spot's, its cone).
+    bool square = false;
+    glm::mat4 view{1.f};
+    glm::vec2 centre{0.f};
+    float half = 0.f;
   } shadow;
+  // Whether item may lie in the shadow map's reach: outside it every lookup finds "lit", and the
+  // lookups cost llvmpipe as much again as a light.
+  bool InShadowMap(const DrawItem& item) const;
   std::vector<DrawItem> casters;
   // What the map holds: its matrix and each caster's mesh and model, in drawing order.
   bool shadowDrawn = false;
@@ -156,6 +164,7 @@ class GLRenderer final : public Renderer {
     const Texture* texture;
     std::uint32_t lights;
     bool mirrored;
+    bool inShadowMap;  // any member
     int firstInstance, count;
   };
   bool batching = true;

@@ -45,28 +45,47 @@ void GLUIPass::Draw(glm::ivec2 targetSize, GLTextureCache& textures) {
   glBindVertexArray(vao);
   const int alphaLoc = program->Uniform("uAlphaTexture");
   const glm::vec2 size(targetSize);
+  // llvmpipe validates its state again after any change, so unchanged state is not set again.
+  const Texture* bound = nullptr;
+  bool anyBound = false;
+  int alphaSet = -1;
+  glm::vec4 scissor(-1.f);
+  glDisable(GL_SCISSOR_TEST);
   for (UIDrawSource* source : sources) {
     list.Clear();
     source->BuildDrawList(list, size);
-    if (list.commands.empty() || list.indices.empty()) continue;
+    anyBound = false;  // building may have changed a texture (new glyphs), which binding uploads
+    MergeDisjointCommands(list, mergedIndices, mergedCommands);
+    if (mergedCommands.empty()) continue;
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices.size() * sizeof(UIVertex)),
                  list.vertices.data(), GL_STREAM_DRAW);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(list.indices.size() * sizeof(std::uint32_t)), list.indices.data(),
+                 static_cast<GLsizeiptr>(mergedIndices.size() * sizeof(std::uint32_t)), mergedIndices.data(),
                  GL_STREAM_DRAW);
-    for (const UIDrawCommand& c : list.commands) {
-      if (c.indexCount == 0 || c.firstIndex + c.indexCount > list.indices.size()) continue;
-      if (c.clip.z >= 0.f && c.clip.w >= 0.f) {
-        if (c.clip.z < 0.5f || c.clip.w < 0.5f) continue;  // clipped to nothing
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(static_cast<GLint>(c.clip.x), static_cast<GLint>(c.clip.y),
-                  static_cast<GLsizei>(c.clip.z + 0.5f), static_cast<GLsizei>(c.clip.w + 0.5f));
-      } else {
-        glDisable(GL_SCISSOR_TEST);
+    for (const UIDrawCommand& c : mergedCommands) {
+      const bool clipped = c.clip.z >= 0.f && c.clip.w >= 0.f;
+      if (clipped && (c.clip.z < 0.5f || c.clip.w < 0.5f)) continue;  // clipped to nothing
+      const glm::vec4 want = clipped ? c.clip : glm::vec4(-1.f);
+      if (want != scissor) {
+        if (clipped) {
+          if (scissor.z < 0.f) glEnable(GL_SCISSOR_TEST);
+          glScissor(static_cast<GLint>(c.clip.x), static_cast<GLint>(c.clip.y),
+                    static_cast<GLsizei>(c.clip.z + 0.5f), static_cast<GLsizei>(c.clip.w + 0.5f));
+        } else {
+          glDisable(GL_SCISSOR_TEST);
+        }
+        scissor = want;
       }
-      textures.Bind(c.texture);
-      glUniform1i(alphaLoc, c.alphaTexture ? 1 : 0);
+      if (!anyBound || c.texture != bound) {
+        textures.Bind(c.texture);
+        bound = c.texture;
+        anyBound = true;
+      }
+      if (const int alpha = c.alphaTexture ? 1 : 0; alpha != alphaSet) {
+        glUniform1i(alphaLoc, alpha);
+        alphaSet = alpha;
+      }
       glDrawElements(
           GL_TRIANGLES, static_cast<GLsizei>(c.indexCount), GL_UNSIGNED_INT,
           reinterpret_cast<void*>(static_cast<std::uintptr_t>(c.firstIndex) * sizeof(std::uint32_t)));

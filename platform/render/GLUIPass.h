@@ -25,6 +25,9 @@ class GLUIPass {
   GLProgram* program = nullptr;
   unsigned vao = 0, vbo = 0, ibo = 0;
   UIDrawList list;
+  // The list's commands merged where nothing between them overlaps.
+  std::vector<std::uint32_t> mergedIndices;
+  std::vector<UIDrawCommand> mergedCommands;
   int commands = 0;
 };
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/core/Object.h"
+
 namespace tr {
 namespace {
 std::vector<MeshRenderer*>& List() {
@@ -31,6 +33,27 @@ const std::shared_ptr<Mesh>& MeshRenderer::mesh(Mesh::Detail detail) {
   auto& m = resolved[static_cast<int>(detail)];
   if (!m) m = Mesh::Primitive(primitive, size, detail);
   return m;
+}
+
+namespace {
+std::vector<const Transform*>& Shadowless() {
+  static std::vector<const Transform*> list;
+  return list;
+}
+}  // namespace
+
+void NoShadowCasting::OnEnable() {
+  Shadowless().push_back(&transform());
+}
+void NoShadowCasting::OnDisable() {
+  std::erase(Shadowless(), &transform());
+}
+bool NoShadowCasting::Covers(const Transform& t) {
+  const auto& marked = Shadowless();
+  if (marked.empty()) return false;
+  for (const Transform* at = &t; at; at = at->parent())
+    if (std::find(marked.begin(), marked.end(), at) != marked.end()) return true;
+  return false;
 }
 
 }  // namespace tr

@@ -31,6 +31,8 @@ class MeshRenderer : public Component {
   // The mesh to draw, at a primitive's lower detail for a small image on screen.
   const std::shared_ptr<Mesh>& mesh(Mesh::Detail detail = Mesh::Detail::Full);
   void SetMesh(std::shared_ptr<Mesh> m) { custom = std::move(m); }
+  // Drawing its primitive's own mesh (none set in code).
+  bool DrawsPrimitive() const { return !custom; }
 
   // Enabled renderers on active objects, in the order they were enabled.
   static const std::vector<MeshRenderer*>& Enabled();
@@ -40,6 +42,18 @@ class MeshRenderer : public Component {
   std::shared_ptr<Mesh> resolved[3];  // by detail
   PrimitiveType resolvedType = PrimitiveType::None;
   glm::vec3 resolvedSize{0.f};
+};
+
+// Renderers on this object and everything under it cast no shadows, whatever their castShadows
+// says: for what moves with the view, like first-person hands and the weapon they hold, which
+// would have the shadow map drawn again every frame for shadows the player never sees.
+//   {"type": "NoShadowCasting"}
+class NoShadowCasting : public Component {
+ public:
+  void OnEnable() override;
+  void OnDisable() override;
+  // Whether an enabled NoShadowCasting is on t's object or above it.
+  static bool Covers(const Transform& t);
 };
 
 }  // namespace tr

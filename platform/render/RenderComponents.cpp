@@ -11,6 +11,7 @@ namespace tr {
 
 void RegisterRenderComponents() {
   ComponentRegistry::Register<MeshRenderer>("MeshRenderer");
+  ComponentRegistry::Register<NoShadowCasting>("NoShadowCasting");
   ComponentRegistry::Register<Light>("Light");
   ComponentRegistry::Register<Camera>("Camera");
   ComponentRegistry::Register<ParticleSystem>("ParticleSystem");

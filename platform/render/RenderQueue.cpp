@@ -29,6 +29,45 @@ WorldSphere WorldBounds(const Mesh& mesh, const glm::mat4& model) {
   return {glm::vec3(model * glm::vec4(mesh.boundsCenter(), 1.f)), glm::length(mesh.boundsExtents()) * scale};
 }
 
+float DistanceToBounds(const Mesh& mesh, const glm::mat4& model, glm::vec3 point) {
+  const glm::vec3 centre(model * glm::vec4(mesh.boundsCenter(), 1.f));
+  glm::vec3 axes[3], half;
+  for (int i = 0; i < 3; ++i) {
+    const glm::vec3 a(model[i]);
+    const float length = glm::length(a);
+    axes[i] = length > 1e-12f ? a / length : glm::vec3(0.f);
+    half[i] = mesh.boundsExtents()[i] * length;
+  }
+  if (std::abs(glm::dot(axes[0], axes[1])) > 1e-3f || std::abs(glm::dot(axes[1], axes[2])) > 1e-3f ||
+      std::abs(glm::dot(axes[0], axes[2])) > 1e-3f) {
+    const auto [c, radius] = WorldBounds(mesh, model);
+    return std::max(0.f, glm::length(point - c) - radius);
+  }
+  const glm::vec3 d = point - centre;
+  glm::vec3 outside(0.f);
+  for (int i = 0; i < 3; ++i) {
+    const float along = glm::dot(d, axes[i]);
+    outside[i] = std::max(0.f, std::abs(along) - half[i]);
+  }
+  return glm::length(outside);
+}
+
+bool LitFaceInView(const Mesh& box, const glm::mat4& model, glm::vec3 eye, glm::vec4 light) {
+  const glm::mat3 normals = glm::transpose(glm::inverse(glm::mat3(model)));
+  for (int axis = 0; axis < 3; ++axis)
+    for (float side : {-1.f, 1.f}) {
+      glm::vec3 local(0.f);
+      local[axis] = side;
+      const glm::vec3 n = normals * local;
+      const glm::vec3 centre(model * glm::vec4(box.boundsCenter() + local * box.boundsExtents(), 1.f));
+      if (glm::dot(n, eye - centre) <= 0.f) continue;  // turned away: culled
+      const glm::vec3 toLight = light.w == 0.f ? glm::vec3(light) : glm::vec3(light) - centre;
+      // A margin for rounding: a light in the face's plane is taken as in front.
+      if (glm::dot(n, toLight) > -1e-4f * glm::length(n) * glm::length(toLight)) return true;
+    }
+  return false;
+}
+
 void RenderQueue::Build(const Camera& camera) {
   Build(camera, MeshRenderer::Enabled(), Light::Enabled(), true);
 }

@@ -29,6 +29,14 @@ struct WorldSphere {
   float radius;
 };
 WorldSphere WorldBounds(const Mesh& mesh, const glm::mat4& model);
+// How far a point lies from a mesh's bounding box under a model matrix, in world units (0 inside).
+// A sheared box (a rotated child of an unevenly scaled parent) is taken by its bounding sphere.
+float DistanceToBounds(const Mesh& mesh, const glm::mat4& model, glm::vec3 point);
+// Whether a box mesh under a model matrix, seen by a perspective camera at eye, shows a face that
+// has light in front of it: light.w 0 gives the direction towards a distant light, 1 a lamp's
+// position. A face's normal is the same all over it, so a light behind the plane of every face
+// in view adds nothing to the box's pixels.
+bool LitFaceInView(const Mesh& box, const glm::mat4& model, glm::vec3 eye, glm::vec4 light);
 
 // What one camera draws: the renderers and particle systems on layers it sees and inside its
 // view, opaque ones front to back (big ones late, as they are the most hidden), blended ones back to front,

@@ -49,6 +49,13 @@ struct UIDrawList {
   }
 };
 
+// The list's commands regrouped into as few as their overlaps allow: a command joins an earlier
+// one with the same texture, clip and mode when nothing drawn between them overlaps it, so the
+// blended result is the same and llvmpipe, which pays for every draw call, gets fewer. Commands
+// out of the index range are left out. indices and commands are overwritten.
+void MergeDisjointCommands(const UIDrawList& list, std::vector<std::uint32_t>& indices,
+                           std::vector<UIDrawCommand>& commands);
+
 // A canvas (or anything else drawn over the 3D view). Sources register while enabled; the
 // renderer draws them in ascending sortingOrder, then registration order.
 class UIDrawSource {

@@ -134,7 +134,10 @@ def hands_template(points, pose_table):
     # Each weapon's origin sits so that its grip lands in the firing hand at the model's origin.
     grips = [obj("Grip_%s" % g["key"], [-c for c in g["grip"]], None, None, None, id="g%d" % i, active=False)
              for i, g in enumerate(points)]
-    model = obj("Model", None, None, [{"type": "Animator", "fields": {"controller": "anim/hands.json"}}], [
+    # The hands and the weapon they hold move with the view and cast no shadows: they would fall
+    # out of sight and have the shadow map drawn again every frame.
+    model = obj("Model", None, None, [{"type": "Animator", "fields": {"controller": "anim/hands.json"}},
+                                      {"type": "NoShadowCasting"}], [
         firing_hand(rake),
         arm("RightArm", [0.08, -0.2, -0.22], (0.3, -0.55, -1.0)),
         obj("LeftHand", None, None, None, [

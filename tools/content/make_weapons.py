@@ -1329,6 +1329,11 @@ def shell():
         cyl("Primer", [0, 0, -0.1425], 0.026, 0.002, mat("#B08850", 0.7, 60)),
         cyl("Mouth", [0, 0, 0.1705], 0.034, 0.002, HOLE),
     ], active=False)
+    # A shell in flight would have the shadow map drawn again every frame for a speck of shade.
+    for case in (handgun, rifle):
+        for part in case["children"]:
+            for c in part["components"]:
+                c["fields"]["castShadows"] = False
     return {"root": obj("Shell", None, None, [
         {"type": "Rigidbody", "fields": {"mass": 0.02, "drag": SHELL_DRAG, "angularDrag": 0.3}},
         {"type": "CapsuleCollider", "fields": {"radius": 0.033, "height": 0.2, "direction": 2}},

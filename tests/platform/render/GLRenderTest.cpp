@@ -76,6 +76,14 @@ class GLFrameTest : public RenderFixture {
     return gl->Init(error);
   }
 
+  // Straight down from 8 units over the origin, onto black.
+  Camera* OverheadCamera() {
+    Camera* cam = MakeCamera({0, 8, 0.5f}, {90, 0, 0}, 60.f);
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->backgroundColor = Color(0.f, 0.f, 0.f, 1.f);
+    return cam;
+  }
+
   std::string error;
   std::unique_ptr<Window> window;
   std::unique_ptr<GLRenderer> gl;
@@ -255,9 +263,7 @@ TEST_F(GLFrameTest, TheKeyLightCastsContactShadowsWithoutAcne) {
   if (!OpenWindow()) GTEST_SKIP() << "no GL context: " << error;
   ASSERT_TRUE(StartRenderer({128, 96})) << error;
   Renderer::ambientLight = Color(0.1f, 0.1f, 0.1f, 1.f);
-  Camera* cam = MakeCamera({0, 8, 0.5f}, {90, 0, 0}, 60.f);
-  cam->clearFlags = CameraClearFlags::SolidColor;
-  cam->backgroundColor = Color(0.f, 0.f, 0.f, 1.f);
+  Camera* cam = OverheadCamera();
   auto* floor = Make("floor", {0, 0, 0})->AddComponent<MeshRenderer>();
   floor->size = {12, 0.1f, 12};
   auto* cube = Make("cube", {0, 0.55f, 0})->AddComponent<MeshRenderer>();
@@ -308,6 +314,35 @@ TEST_F(GLFrameTest, TheKeyLightCastsContactShadowsWithoutAcne) {
     engine->DestroyNow(lamp);
   }
   Renderer::ambientLight = Color(0.22f, 0.22f, 0.25f, 1.f);
+}
+
+// What a NoShadowCasting object holds casts nothing, and moving it leaves the map as it was.
+TEST_F(GLFrameTest, HeldObjectsCastNoShadowsAndLeaveTheMapStanding) {
+  if (!OpenWindow()) GTEST_SKIP() << "no GL context: " << error;
+  ASSERT_TRUE(StartRenderer({128, 96})) << error;
+  Camera* cam = OverheadCamera();
+  Make("floor", {0, 0, 0})->AddComponent<MeshRenderer>()->size = {12, 0.1f, 12};
+  Make("lamp", {0, 6, -6}, {45, 0, 0})->AddComponent<Light>()->type = LightType::Directional;
+  Object* hands = Make("hands", {0, 0.55f, 0});
+  hands->AddComponent<NoShadowCasting>();
+  Object* held = Make("held", {0, 0.55f, 0});
+  held->transform().SetParent(&hands->transform());
+  held->AddComponent<MeshRenderer>();
+  const LeakCheckPause driverVariants;
+  engine->Step();
+  EXPECT_EQ(gl->stats().shadowCasters, 1) << "the floor alone";
+  const glm::vec3 shade = cam->WorldToScreenPoint({0, 0.05f, 1.2f});
+  const float lit = Brightness(gl->ReadPixels(), static_cast<int>(shade.x), static_cast<int>(shade.y));
+  hands->transform().SetPosition({0.5f, 0.55f, 0});
+  engine->Step();
+  EXPECT_EQ(gl->stats().shadowCasters, 0) << "the map stands";
+  hands->GetComponent<NoShadowCasting>()->SetEnabled(false);
+  engine->Step();
+  EXPECT_EQ(gl->stats().shadowCasters, 2) << "cast again once let go";
+  hands->transform().SetPosition({0, 0.55f, 0});
+  engine->Step();
+  const Image shadowed = gl->ReadPixels();
+  EXPECT_LT(Brightness(shadowed, static_cast<int>(shade.x), static_cast<int>(shade.y)), 0.5f * lit);
 }
 
 // A camera with a target texture draws into it before the screen's cameras and not on screen;

@@ -1,4 +1,9 @@
 #include "platform/render/RenderQueue.h"
+
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "tests/platform/render/RenderFixture.h"
 
 namespace tr::test {
@@ -93,6 +98,65 @@ TEST_F(RenderQueueTest, LightsReachingTheViewDirectionalFirstThenNearest) {
   q.Build(*cam);
   EXPECT_EQ(q.lights.size(), static_cast<size_t>(RenderQueue::MAX_LIGHTS));
   EXPECT_EQ(q.lights.front()->object().name(), "sun");
+}
+
+// A floor's bounding sphere takes in a lamp above it that cannot light it; its box does not.
+TEST(DistanceToBoundsTest, MeasuresToTheBoxUnderItsModelMatrix) {
+  const auto floor = Mesh::Primitive(PrimitiveType::Box, {80, 1, 160});
+  const glm::mat4 turned = glm::rotate(glm::mat4(1.f), glm::radians(90.f), glm::vec3(0, 1, 0));
+  const glm::mat4 stretched = glm::scale(glm::mat4(1.f), glm::vec3(2, 1, 1));
+  // A box turned under a parent scaled along another axis is sheared: its sphere stands in.
+  const glm::mat4 sheared = stretched * glm::rotate(glm::mat4(1.f), glm::radians(45.f), glm::vec3(0, 1, 0));
+  const auto unit = Mesh::Primitive(PrimitiveType::Box, glm::vec3(1));
+  struct Case {
+    const char* name;
+    const Mesh& mesh;
+    glm::mat4 model;
+    glm::vec3 point;
+    float distance;
+  } cases[] = {
+      {"inside", *floor, glm::mat4(1.f), {10, 0, 70}, 0.f},
+      {"above the top face", *floor, glm::mat4(1.f), {-13, 10, 7}, 9.5f},
+      {"off a corner", *floor, glm::mat4(1.f), {43, 0.5f, 84}, 5.f},
+      {"turned: its long side along x", *floor, turned, {70, 0, 0}, 0.f},
+      {"turned: beyond its short side", *floor, turned, {0, 0, 50}, 10.f},
+      {"scaled with its parent", *unit, stretched, {3, 0, 0}, 2.f},
+      {"sheared: to the sphere", *unit, sheared, {0, 0, 3}, 3.f - 0.5f * std::sqrt(3.f) * std::sqrt(2.5f)},
+  };
+  for (const Case& c : cases)
+    EXPECT_NEAR(DistanceToBounds(c.mesh, c.model, c.point), c.distance, 1e-4f) << c.name;
+}
+
+// A light behind every face the camera sees leaves a box dark: a roof seen from below under the
+// sun, a wall turned from it.
+TEST(LitFaceInViewTest, LightMustBeInFrontOfAFaceInView) {
+  const auto slab = Mesh::Primitive(PrimitiveType::Box, {10, 1, 10});
+  const auto unit = Mesh::Primitive(PrimitiveType::Box, glm::vec3(1));
+  const glm::mat4 still(1.f);
+  const glm::mat4 upsideDown = glm::rotate(still, glm::radians(180.f), glm::vec3(1, 0, 0));
+  const glm::mat4 mirrored = glm::scale(still, glm::vec3(-1, 1, 1));
+  const glm::vec4 sun(0, 0.82f, -0.57f, 0);
+  struct Case {
+    const char* name;
+    const Mesh& mesh;
+    glm::mat4 model;
+    glm::vec3 eye;
+    glm::vec4 light;
+    bool lit;
+  } cases[] = {
+      {"floor under the sun", *slab, still, {0, 5, 0}, sun, true},
+      {"floor, light from below", *slab, still, {0, 5, 0}, {0, -1, 0, 0}, false},
+      {"roof from below under the sun", *slab, still, {0, -5, 0}, sun, false},
+      {"roof from below, its front edge in the sun", *slab, still, {0, -5, -20}, sun, true},
+      {"roof from below, a lamp below it", *slab, still, {0, -5, 0}, {0, -3, 0, 1}, true},
+      {"roof from below, a lamp above it", *slab, still, {0, -5, 0}, {0, 3, 0, 1}, false},
+      {"a corner: three faces, the light behind all", *unit, still, {10, 10, 10}, {-1, -1, -1, 0}, false},
+      {"a corner: the top face lit", *unit, still, {10, 10, 10}, {-1, 0.2f, -1, 0}, true},
+      {"upside down: its underside faces up", *slab, upsideDown, {0, 5, 0}, {0, 1, 0, 0}, true},
+      {"mirrored, a lamp on the side in view", *unit, mirrored, {5, 0, 0}, {3, 0, 0, 1}, true},
+      {"mirrored, a lamp behind", *unit, mirrored, {5, 0, 0}, {-3, 0, 0, 1}, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(LitFaceInView(c.mesh, c.model, c.eye, c.light), c.lit) << c.name;
 }
 
 }  // namespace
