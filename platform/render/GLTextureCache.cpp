@@ -50,8 +50,10 @@ unsigned GLTextureCache::Name(const Texture* t) {
   const bool point = t->filter == FilterMode::Point;
   const bool mipmaps = !point && !target && t->mipmaps;
   if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+  // One mip level per lookup, not a blend of two: a software rasteriser pays for every texel
+  // read, and the seams between levels hardly show on these textures.
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
-                  mipmaps ? GL_LINEAR_MIPMAP_LINEAR
+                  mipmaps ? GL_LINEAR_MIPMAP_NEAREST
                   : point ? GL_NEAREST
                           : GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, point ? GL_NEAREST : GL_LINEAR);
