@@ -19,11 +19,16 @@ MainLoadingUnit* MainLoadingUnit::Instance() {
 }
 
 bool MainLoadingUnit::Settled(int buildIndex) {
-  const tr::Scene* active = tr::Engine::Get().GetActiveScene();
-  if (!active || !active->isLoaded() || active->buildIndex() != buildIndex) return false;
-  for (const MainLoadingUnit* unit : Loaded())
+  tr::Engine& engine = tr::Engine::Get();
+  const tr::Scene* scene = engine.GetSceneByBuildIndex(buildIndex);
+  if (!scene || !scene->isLoaded()) return false;
+  bool game = false;
+  for (const MainLoadingUnit* unit : Loaded()) {
     if (unit->running) return false;
-  return true;
+    game = game || unit->sceneIndexGame == buildIndex;
+  }
+  const tr::Scene* active = engine.GetActiveScene();
+  return game || (active && active->buildIndex() == buildIndex);
 }
 
 void MainLoadingUnit::OnCreate() {

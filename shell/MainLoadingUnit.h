@@ -76,8 +76,8 @@ class MainLoadingUnit : public tr::Component, public tr::Tracked<MainLoadingUnit
 
   // True from the first start until the menu is active, and during every switch.
   bool switching() const { return running; }
-  // The scene of this build index is the active one and no unit is switching: a click on this
-  // frame is taken.
+  // The scene of this build index is in and no unit is switching: a click on this frame is taken.
+  // In means active, or for the game scene loaded, since it shows through the shop it activates.
   static bool Settled(int buildIndex);
   // Why a first start was refused (its names or indices are not in the build list), or empty; the
   // app ends with it as its one line and status 2.

@@ -176,6 +176,8 @@ TEST_F(LoadingUnit, TheGameOpensOverTheShopsScenery) {
   Settle();
   EXPECT_TRUE(Loaded("game"));
   EXPECT_TRUE(Active("range_b")) << "the game scene alone has nothing to show";
+  EXPECT_TRUE(MainLoadingUnit::Settled(H().BuildIndex("game"))) << "in, though not the active scene";
+  EXPECT_FALSE(MainLoadingUnit::Settled(H().BuildIndex("range_a"))) << "loaded, never shown";
   unit->LoadMain();
   Settle();
   EXPECT_TRUE(Active("menu"));
