@@ -168,6 +168,19 @@ def value_text(name, anchor, pos, size, font_size, align="MiddleRight", other=Tr
               pivot=pivot or [1, 0.5])
 
 
+def magazine_controls(mode):
+    """RELOAD, LASER and LIGHT beside the trigger, and the magazine's count: the same place in both
+    modes, each set named for its mode ("edit" or "fire")."""
+    return [
+        button("reload_" + mode, [1, 0], [-520, 130 + BANNER], [260, 110], "#36495E", "button_reload"),
+        button("laser_" + mode, [1, 0], [-520, 260 + BANNER], [260, 100], "#3A2A30", "button_laser", caption_size=34,
+               active=False),
+        button("light_" + mode, [1, 0], [-520, 380 + BANNER], [260, 100], "#3A3A2A", "button_light", caption_size=34,
+               active=False),
+        value_text("ammo_" + mode, [1, 1], [-60, -80], [420, 110], 84),
+    ]
+
+
 def indicator(name, anchor, pos, caption, blade, poses, blade_pivot, pivot_y, decor=(), blade_parts=()):
     """A small dial: a part drawn in bars that a state animator moves between two poses, over
     static bars that frame it (decor)."""
@@ -480,12 +493,7 @@ def game_scene():
     ]
     edit = obj("Edit controls", components=[stretch(), comp("CanvasGroup", id="editGroup")], children=[
         button("shot", [1, 0], [-210, 210 + BANNER], [300, 300], "#C8383C", "button_shot", "textures/disc.json", 52),
-        button("reload_edit", [1, 0], [-520, 130 + BANNER], [260, 110], "#36495E", "button_reload"),
-        button("laser_edit", [1, 0], [-520, 260 + BANNER], [260, 100], "#3A2A30", "button_laser", caption_size=34,
-               active=False),
-        button("light_edit", [1, 0], [-520, 380 + BANNER], [260, 100], "#3A3A2A", "button_light", caption_size=34,
-               active=False),
-        value_text("ammo_edit", [1, 1], [-60, -80], [420, 110], 84),
+        *magazine_controls("edit"),
         ui("Ammo caption", [1, 1], [-60, -150], [420, 40], [text("hud_practice_magazine", 26, TEXT_DIM, "MiddleRight",
                                                                  raycastTarget=False)], pivot=[1, 0.5]),
         button("show_main", [0, 1], [40, -40], [240, 100], "#36495E", "button_shop", pivot=[0, 1]),
@@ -502,12 +510,7 @@ def game_scene():
         fire_touch_area(),
         button("shot", [1, 0], [-210, 210 + BANNER], [300, 300], "#C8383C", "button_shot", "textures/disc.json", 52),
         button("aim", [1, 0], [-210, 460 + BANNER], [180, 180], "#3A5E7A", "button_aim", "textures/disc.json", 40),
-        button("reload_fire", [1, 0], [-520, 130 + BANNER], [260, 110], "#36495E", "button_reload"),
-        button("laser_fire", [1, 0], [-520, 260 + BANNER], [260, 100], "#3A2A30", "button_laser", caption_size=34,
-               active=False),
-        button("light_fire", [1, 0], [-520, 380 + BANNER], [260, 100], "#3A3A2A", "button_light", caption_size=34,
-               active=False),
-        value_text("ammo_fire", [1, 1], [-60, -80], [420, 110], 84),
+        *magazine_controls("fire"),
         button("mode_edit", [0, 1], [40, -40], [320, 100], "#36495E", "button_edit_mode", caption_size=34, pivot=[0, 1]),
         button("show_main", [0, 1], [380, -40], [260, 100], "#36495E", "pad_weapons", caption_size=34, pivot=[0, 1]),
         # The target modes' panel and the button that opens it.

@@ -345,8 +345,6 @@ TEST_F(GLFrameTest, HeldObjectsCastNoShadowsAndLeaveTheMapStanding) {
   EXPECT_LT(Brightness(shadowed, static_cast<int>(shade.x), static_cast<int>(shade.y)), 0.5f * lit);
 }
 
-// A camera with a target texture draws into it before the screen's cameras and not on screen;
-// the screen then shows the texture like any other. Its aspect is the texture's.
 // A texture that is gone gives its GPU copy back at the cache's next bind; a camera's target keeps
 // no pixels in memory.
 TEST_F(GLFrameTest, ATextureThatIsGoneFreesItsGpuCopy) {
@@ -368,6 +366,8 @@ TEST_F(GLFrameTest, ATextureThatIsGoneFreesItsGpuCopy) {
   EXPECT_EQ(glm::ivec2(target->width(), target->height()), glm::ivec2(32, 16));
 }
 
+// A camera with a target texture draws into it before the screen's cameras and not on screen;
+// the screen then shows the texture like any other. Its aspect is the texture's.
 TEST_F(GLFrameTest, ACameraDrawsIntoItsTargetTexture) {
   if (!OpenWindow()) GTEST_SKIP() << "no GL context: " << error;
   ASSERT_TRUE(StartRenderer({96, 64})) << error;
