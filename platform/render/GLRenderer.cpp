@@ -37,6 +37,7 @@ void GLRenderer::Release() {
   litVariants.clear();
   sprite.Release();
   depthOnly.Release();
+  uiOccluder.Release();
   if (framebuffer) glDeleteFramebuffers(1, &framebuffer);
   if (targetFramebuffer) glDeleteFramebuffers(1, &targetFramebuffer);
   if (targetDepth) glDeleteRenderbuffers(1, &targetDepth);
@@ -58,7 +59,8 @@ bool GLRenderer::Init(std::string& error) {
   if (!BuildLit({false, false, true}, {0, 0, 0}, error)) return false;
   if (!sprite.Build("sprite", glsl::SPRITE_VERTEX, glsl::SPRITE_FRAGMENT, error)) return false;
   if (!depthOnly.Build("depth", glsl::DEPTH_VERTEX, glsl::DEPTH_FRAGMENT, error)) return false;
-  ui.Init(sprite);
+  if (!uiOccluder.Build("ui occluder", glsl::UI_OCCLUDER_VERTEX, glsl::DEPTH_FRAGMENT, error)) return false;
+  ui.Init(sprite, uiOccluder);
   particles.Init(sprite);
   glGenBuffers(1, &instanceBuffer);
   const auto* rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
@@ -110,6 +112,8 @@ void GLRenderer::Render() {
   glDepthMask(GL_TRUE);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 
+  // The UI first, so that the screen's cameras leave out what its opaque parts will cover.
+  ui.Build(size);
   auto cameras = Camera::DrawOrder();
   // Cameras that draw into textures go first, so that the screen's cameras can show them.
   const auto toScreen = std::stable_partition(cameras.begin(), cameras.end(),
@@ -137,7 +141,7 @@ void GLRenderer::Render() {
   // The target cameras' queues took the viewer's place.
   for (auto c = toScreen; c != cameras.end(); ++c) DrawCamera(**c, size, c == toScreen && !anyTarget);
 
-  ui.Draw(size, textures);
+  ui.Draw(textures);
   frameStats.uiCommands = ui.commandsDrawn();
   glBindVertexArray(0);
   if (++frames % 120 == 0) meshes.Sweep();
@@ -349,6 +353,7 @@ void GLRenderer::DrawCamera(const Camera& camera, glm::ivec2 size, bool built) {
   glViewport(0, 0, size.x, size.y);
   glDepthMask(GL_TRUE);
   if (clear) glClear(clear);
+  if (!camera.targetTexture) ui.DrawOccluders();
 
   if (!built) queue.Build(camera);
   PrepareLights(queue);

@@ -56,6 +56,10 @@ class GLRenderer final : public Renderer {
   // On (the default), the key light (Light::ShadowCaster) casts shadows through a shadow map
   // fitted to what the first screen camera sees within SHADOW_DISTANCE; off, nothing casts.
   void SetShadows(bool on) { shadowsOn = on; }
+  // On (the default), the screen's cameras leave out the pixels that opaque UI covers (they fail
+  // the depth test before they are shaded); off, they shade them too. The pixels are the same.
+  void SetUIOcclusion(bool on) { ui.occlusion = on; }
+  int uiOccluderTriangles() const { return ui.occluderTriangles(); }
   static constexpr int SHADOW_MAP_SIZE = 2048;
   static constexpr float SHADOW_DISTANCE = 25.f;
   bool DrawOffscreen(const Camera& camera, std::span<MeshRenderer* const> renderers,
@@ -102,6 +106,7 @@ class GLRenderer final : public Renderer {
   bool shadowsOn = true;
   unsigned shadowFramebuffer = 0, shadowTexture = 0;
   GLProgram depthOnly;
+  GLProgram uiOccluder;
   struct Shadow {
     const Light* light = nullptr;  // null: no shadows this frame
     int index = -1;                // in viewLights of the camera being drawn

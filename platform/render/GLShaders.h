@@ -54,6 +54,16 @@ inline constexpr const char* DEPTH_FRAGMENT = R"(#version 330 core
 void main() {}
 )";
 
+// Opaque UI's triangles into the depth buffer (in pixels, as the UI draws them), so that the
+// cameras shade nothing it will cover.
+inline constexpr const char* UI_OCCLUDER_VERTEX = R"(#version 330 core
+layout(location = 0) in vec2 aPosition;
+uniform mat4 uViewProjection;
+void main() {
+  gl_Position = uViewProjection * vec4(aPosition, 0.0, 1.0);
+}
+)";
+
 // Phong per pixel, compiled once per variant: the renderer puts "#version 330 core" and the
 // defines TEXTURED, UNLIT, SPECULAR, DIRECTIONAL, POINTS, SPOTS, LIGHTS (their sum, at least
 // 1) and SHADOW in front. With SHADOW, light uShadowSlot is dimmed by its shadow map through one

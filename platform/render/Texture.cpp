@@ -64,6 +64,16 @@ std::shared_ptr<Texture> Texture::RenderTarget(int width, int height, std::strin
   return t;
 }
 
+bool Texture::IsOpaque() const {
+  if (renderTarget) return false;
+  if (opaqueVersion != imageVersion) {
+    opaque = !pixels.Empty();
+    for (size_t i = 3; opaque && i < pixels.rgba.size(); i += 4) opaque = pixels.rgba[i] == 255;
+    opaqueVersion = imageVersion;
+  }
+  return opaque;
+}
+
 void Texture::ClearCache() {
   Cache().clear();
 }

@@ -47,6 +47,9 @@ class Texture {
     ++imageVersion;
   }
   std::uint64_t version() const { return imageVersion; }
+  // Every pixel fully opaque, so that it hides whatever it is drawn over; a render target's
+  // pixels are unknown here and count as not. Worked out once per version of the pixels.
+  bool IsOpaque() const;
   // The pixels to change in place, for an owner that keeps no copy of its own; MarkChanged hands
   // the changes to the renderer.
   Image& EditImage() { return pixels; }
@@ -73,6 +76,8 @@ class Texture {
   std::uint64_t imageVersion = 1;
   bool renderTarget = false;
   int targetWidth = 0, targetHeight = 0;
+  mutable std::uint64_t opaqueVersion = 0;
+  mutable bool opaque = false;
 };
 
 // A texture made from a recipe in a data asset, so the game needs no downloaded art:

@@ -58,6 +58,8 @@ BOARD_Z = 26.0             # the face of the scoring board
 
 
 def box(name, position, size, color, body=None, tag=None, collider=True, texture=None, rotation=None, **material):
+    if body != "Metal":
+        material.setdefault("specular", 0)  # wood, concrete and paint are matte
     m = {"color": color}
     if texture:
         m["texture"] = texture

@@ -134,9 +134,9 @@ def panel():
 
 TEXTURES = {
     "quest_button": {"kind": "Gradient", "width": 8, "height": 64, "vertical": True,
-                     "colors": ["#1B2633F0", "#34506BF0"]},
+                     "colors": ["#1B2633", "#34506B"]},
     "quest_button_on": {"kind": "Gradient", "width": 8, "height": 64, "vertical": True,
-                        "colors": ["#8A5A00F0", "#FFC640F0"]},
+                        "colors": ["#8A5A00", "#FFC640"]},
 }
 
 

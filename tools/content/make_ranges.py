@@ -39,6 +39,10 @@ def texture_asset(name):
 
 
 def material(color, tex=None, repeat=None, **more):
+    # Concrete, sand, wood, paper and paint are matte: only steel keeps the default highlight
+    # (a matte surface also costs the software rasteriser less per pixel).
+    if tex != "steel":
+        more.setdefault("specular", 0)
     m = {"color": color}
     if tex:
         m["texture"] = texture(tex)
@@ -355,14 +359,14 @@ TARGET_MODES = ["target_mode_0", "target_mode_1", "target_mode_2"]  # by mode: t
 
 def target_setting_template():
     # The default state (0) is also applied at once, scale and colour included, so it names them.
-    hidden = {"time": 0.25, "pos": [0, -1200], "scale": [1, 1, 1], "color": "#151B24F0", "ease": "InQuad",
+    hidden = {"time": 0.25, "pos": [0, -1200], "scale": [1, 1, 1], "color": "#151B24", "ease": "InQuad",
               "active": False}
-    shown = {"time": 0.25, "pos": [0, 0], "scale": [1, 1, 1], "color": "#151B24F0", "ease": "OutQuad", "active": True}
+    shown = {"time": 0.25, "pos": [0, 0], "scale": [1, 1, 1], "color": "#151B24", "ease": "OutQuad", "active": True}
     modes = [ui_button("target_mode", (0.5, 0.5), (-290 + 290 * i, 10), (260, 150), "#3E5C7A", caption, i)
              for i, caption in enumerate(TARGET_MODES)]
     panel = obj("Target setting panel", active=False, components=[
         rect((0.5, 0.5), (0.5, 0.5), (0, -1200), (960, 520)),
-        comp("Image", {"sprite": "textures/panel.json", "color": "#151B24F0"}),
+        comp("Image", {"sprite": "textures/panel.json", "color": "#151B24"}),
         comp("VUIAnimator", {"nameAnimator": "target_setting", "stateList": [hidden, shown]})], children=[
         obj("Title", components=[rect((0, 1), (1, 1), (0, -30), (0, 80), (0.5, 1)),
                                  *ui_text("title_targets", 52, "#F4F1E8")]),

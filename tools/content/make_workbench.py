@@ -70,7 +70,7 @@ DROP_IN_TEMPLATES = [
     {"name": "ErrorPanel", "template": "templates/error_panel.json"},
 ]
 
-PANEL = "#141A22F0"
+PANEL = "#141A22"
 PANEL_RGBA = [0x14 / 255, 0x1A / 255, 0x22 / 255, 0xF0 / 255]
 ENTRY = "#243140"
 ACCENT = "#E8C15A"
@@ -608,18 +608,20 @@ def shop_scene():
                                        "spotAngle": 70})]),
         obj("Fill", [-3.5, 2.2, -2.5],
             components=[comp("Light", {"type": "Point", "color": "#7C9CD8", "intensity": 0.8, "range": 9})]),
-        box("Floor", [0, -1.6, 0], [16, 0.1, 16], "#3C3631", collider=True),
-        box("Back wall", [0, 1.4, 2.4], [16, 6, 0.2], "#4B5058", collider=False),
-        box("Pegboard", [0, 1.5, 2.25], [5.5, 2.2, 0.06], "#8A6E4E", texture="textures/wood.json", collider=False),
+        # The room and the bench's frame are matte; the varnished top and the boxes keep a highlight.
+        box("Floor", [0, -1.6, 0], [16, 0.1, 16], "#3C3631", collider=True, specular=0),
+        box("Back wall", [0, 1.4, 2.4], [16, 6, 0.2], "#4B5058", collider=False, specular=0),
+        box("Pegboard", [0, 1.5, 2.25], [5.5, 2.2, 0.06], "#8A6E4E", texture="textures/wood.json", collider=False,
+            specular=0),
         # The bench: shells land and bounce on its top.
         box("Workbench top", [0, -0.08, 0.3], [6.4, 0.16, 3.2], "#FFFFFF", texture="textures/wood.json",
             tag="Stand", textureScale=[3, 2]),
-        box("Bench apron", [0, -0.3, -1.28], [6.2, 0.28, 0.05], "#5A4330", collider=False),
-        box("Leg left front", [-3.0, -0.85, -1.1], [0.18, 1.5, 0.18], "#4A3828", collider=False),
-        box("Leg right front", [3.0, -0.85, -1.1], [0.18, 1.5, 0.18], "#4A3828", collider=False),
-        box("Leg left back", [-3.0, -0.85, 1.7], [0.18, 1.5, 0.18], "#4A3828", collider=False),
-        box("Leg right back", [3.0, -0.85, 1.7], [0.18, 1.5, 0.18], "#4A3828", collider=False),
-        box("Bench mat", [0, 0.005, 0.0], [3.4, 0.01, 1.6], "#2C4A3C", collider=False),
+        box("Bench apron", [0, -0.3, -1.28], [6.2, 0.28, 0.05], "#5A4330", collider=False, specular=0),
+        box("Leg left front", [-3.0, -0.85, -1.1], [0.18, 1.5, 0.18], "#4A3828", collider=False, specular=0),
+        box("Leg right front", [3.0, -0.85, -1.1], [0.18, 1.5, 0.18], "#4A3828", collider=False, specular=0),
+        box("Leg left back", [-3.0, -0.85, 1.7], [0.18, 1.5, 0.18], "#4A3828", collider=False, specular=0),
+        box("Leg right back", [3.0, -0.85, 1.7], [0.18, 1.5, 0.18], "#4A3828", collider=False, specular=0),
+        box("Bench mat", [0, 0.005, 0.0], [3.4, 0.01, 1.6], "#2C4A3C", collider=False, specular=0),
         # Against the pegboard, behind the weapon: seen from the start pose, not at the frame's edge.
         box("Ammo box", [-1.6, 0.18, 1.55], [0.8, 0.36, 0.5], "#5B6B3A", rotation=[0, -12, 0]),
         box("Cleaning kit", [-2.3, 0.09, 1.1], [1.0, 0.18, 0.45], "#7A2E24", rotation=[0, 18, 0]),

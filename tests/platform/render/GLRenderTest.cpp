@@ -345,6 +345,76 @@ TEST_F(GLFrameTest, HeldObjectsCastNoShadowsAndLeaveTheMapStanding) {
   EXPECT_LT(Brightness(shadowed, static_cast<int>(shade.x), static_cast<int>(shade.y)), 0.5f * lit);
 }
 
+// A UI layer of quads given as (rectangle in pixels, colour, texture, clip, coverage only).
+class QuadLayer : public UIDrawSource {
+ public:
+  struct Quad {
+    glm::vec4 rect;
+    Color color;
+    const Texture* texture = nullptr;
+    glm::vec4 clip{0.f, 0.f, -1.f, -1.f};
+    bool coverage = false;
+  };
+  std::vector<Quad> quads;
+  void BuildDrawList(UIDrawList& list, glm::vec2) override {
+    for (const Quad& q : quads) {
+      const glm::vec2 lo(q.rect.x, q.rect.y), hi = lo + glm::vec2(q.rect.z, q.rect.w);
+      const UIVertex corners[4] = {{lo, {0, 0}, q.color},
+                                   {{hi.x, lo.y}, {1, 0}, q.color},
+                                   {hi, {1, 1}, q.color},
+                                   {{lo.x, hi.y}, {0, 1}, q.color}};
+      list.AddQuad(corners, q.texture, q.clip, q.coverage);
+    }
+  }
+};
+
+// The cameras leave out what opaque UI covers: the frame is the same with and without, and only
+// quads whose every pixel is opaque, whole inside their clip, count.
+TEST_F(GLFrameTest, OpaqueUiHidesTheCamerasPixelsWithoutChangingAny) {
+  if (!OpenWindow()) GTEST_SKIP() << "no GL context: " << error;
+  ASSERT_TRUE(StartRenderer({128, 96})) << error;
+  OverheadCamera();
+  Make("floor", {0, 0, 0})->AddComponent<MeshRenderer>()->size = {12, 0.1f, 12};
+  Make("box", {0, 0.5f, 0}, {0, 30, 0})->AddComponent<MeshRenderer>();
+  Make("lamp", {0, 6, -6}, {45, 0, 0})->AddComponent<Light>()->type = LightType::Directional;
+  // The held layer's camera, drawn after the world's over its cleared depth.
+  Object* held = Make("held", {0.4f, 7.f, 0.5f});
+  held->SetLayer(8);
+  held->AddComponent<MeshRenderer>()->size = glm::vec3(0.3f);
+  Camera* overlay = MakeCamera({0, 8, 0.5f}, {90, 0, 0}, 60.f);
+  overlay->depth = 1.f;
+  overlay->clearFlags = CameraClearFlags::Depth;
+  overlay->cullingMask = 1 << 8;
+  Image holed(4, 4);
+  for (size_t i = 0; i < holed.rgba.size(); ++i) holed.rgba[i] = 255;
+  const Texture solid(holed, "solid");
+  holed.rgba[3] = 254;
+  const Texture seeThrough(holed, "one texel not opaque");
+  QuadLayer layer;
+  const Color opaque(0.2f, 0.3f, 0.4f, 1.f), half(0.9f, 0.1f, 0.1f, 0.5f);
+  layer.quads = {
+      {{10, 10, 40, 30}, opaque},                                        // counts
+      {{60, 10, 30, 30}, half},                                          // translucent
+      {{70, 50, 30.5f, 20.25f}, opaque, &solid},                         // counts: opaque texels
+      {{20, 50, 20, 20}, opaque, &seeThrough},                           // one texel lets through
+      {{40, 60, 20, 20}, opaque, &solid, {0.f, 0.f, -1.f, -1.f}, true},  // coverage, as glyphs
+      {{100, 10, 20, 20}, opaque, nullptr, {95.f, 5.f, 30.f, 30.f}},     // counts: inside its clip
+      {{100, 40, 20, 20}, opaque, nullptr, {100.f, 40.f, 10.f, 10.f}},   // cut by its clip
+  };
+  UIDrawSource::Register(&layer);
+  gl->SetUIOcclusion(false);
+  {
+    const LeakCheckPause driverVariants;
+    engine->Step();
+  }
+  const Image shaded = gl->ReadPixels();
+  gl->SetUIOcclusion(true);
+  engine->Step();
+  UIDrawSource::Unregister(&layer);
+  EXPECT_EQ(gl->uiOccluderTriangles(), 6);
+  EXPECT_EQ(WorstDifference(shaded, gl->ReadPixels()), 0);
+}
+
 // A texture that is gone gives its GPU copy back at the cache's next bind; a camera's target keeps
 // no pixels in memory.
 TEST_F(GLFrameTest, ATextureThatIsGoneFreesItsGpuCopy) {
