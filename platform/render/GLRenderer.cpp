@@ -63,10 +63,6 @@ bool GLRenderer::Init(std::string& error) {
   ui.Init(sprite, uiOccluder);
   particles.Init(sprite);
   glGenBuffers(1, &instanceBuffer);
-  const auto* rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-  const std::string name = rendererName ? rendererName : "";
-  softwareRasteriser =
-      name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos;
   if (offscreen.x > 0 && offscreen.y > 0) {
     glGenFramebuffers(1, &framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
@@ -484,7 +480,6 @@ void GLRenderer::DrawItems(const std::vector<DrawItem>& items, bool blended) {
     if (b.mirrored) glFrontFace(GL_CW);
     frameStats.meshesDrawn += b.count;
     ++frameStats.meshDrawCalls;
-    if (softwareRasteriser && frameStats.meshDrawCalls % FLUSH_EVERY_DRAWS == 0) glFlush();
   }
 }
 
@@ -689,7 +684,6 @@ void GLRenderer::DrawShadowMap(const Camera& viewer, const std::vector<DrawItem>
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(casterModels.size() * sizeof(glm::mat4)),
                casterModels.data(), GL_STREAM_DRAW);
-  int drawn = 0;
   for (size_t first = 0; first < casters.size();) {
     const bool flipped = mirrored(casters[first]);
     size_t end = first + 1;
@@ -709,7 +703,6 @@ void GLRenderer::DrawShadowMap(const Camera& viewer, const std::vector<DrawItem>
     if (flipped) glFrontFace(GL_CCW);
     glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(end - first));
     if (flipped) glFrontFace(GL_CW);
-    if (softwareRasteriser && ++drawn % FLUSH_EVERY_DRAWS == 0) glFlush();
     first = end;
   }
   glDisable(GL_POLYGON_OFFSET_FILL);

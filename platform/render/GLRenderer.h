@@ -94,12 +94,9 @@ class GLRenderer final : public Renderer {
   Window* window;
   glm::ivec2 offscreen;
   bool ready = false;
-  // Mesa's software rasteriser bins every draw on this thread and starts its worker threads only
-  // when the frame is flushed, so they would idle while the scene is issued. A flush every few
-  // mesh draws hands them work early (more often costs more than it overlaps). A GPU gains
-  // nothing from it, and a tiling one would store and reload its tiles, so only there.
-  static constexpr int FLUSH_EVERY_DRAWS = 6;
-  bool softwareRasteriser = false;
+  // Nothing flushes inside a frame. Mesa's software rasteriser starts its threads on a flush, and
+  // flushing every few draws would let them start early; but each flush stores and reloads every
+  // tile, and frames measured 5-17% slower for it.
   unsigned framebuffer = 0, colorBuffer = 0, depthBuffer = 0;
   unsigned targetFramebuffer = 0, targetDepth = 0;
   glm::ivec2 targetDepthSize{0};
