@@ -127,7 +127,7 @@ void RunOneFrameProcess(benchmark::State& state, std::vector<std::string> args) 
 
 bool HasDisplay(benchmark::State& state) {
   if (std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY")) return true;
-  state.SkipWithError("no display");
+  state.SkipWithError("no GL context: no display to open a window on");
   return false;
 }
 
