@@ -1,10 +1,9 @@
-// Fire mode on the fire-mode test range (the game scene opened in fire mode), and a range switch
-// in the game scene. Budgets: one fired cartridge (the firing cycle's shot
-// with the ray shot, its mark, impact sound and reward) at most 80 µs; sixty seconds of held
-// automatic fire at the board with every frame's logic at most 1 ms and a mean of at most 0.25 ms,
-// live objects bounded by the marks' and shells' lifetimes; the fire-mode frame with hands,
-// weapon, HUD and the lit range at 1280x720 at least 120 fps (needs a GL context: a display or
-// Xvfb; skipped without one).
+// Fire mode on the fire-mode test range (the game scene opened in fire mode) and on each range, and a range
+// switch in the game scene. Budgets: one fired cartridge (the firing cycle's shot with the ray shot, its
+// mark, impact sound and reward) at most 80 µs; sixty seconds of held automatic fire at the board with every
+// frame's logic at most 1 ms and a mean of at most 0.25 ms, live objects bounded by the marks' and shells'
+// lifetimes; the fire-mode frame with hands, weapon, HUD and the lit range at 1280x720 at least 120 fps
+// (needs a GL context: a display or Xvfb; skipped without one).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -16,8 +15,12 @@
 #include "controls/TouchPadWeapon.h"
 #include "progress/GameBase.h"
 #include "progress/Setting.h"
+#include "progress/VButton.h"
+#include "quests/QuestView.h"
+#include "range/CansManager.h"
 #include "shell/GameScenesController.h"
 #include "weapon/GameMode.h"
+#include "weapon/WeaponNames.h"
 
 namespace {
 
@@ -175,6 +178,52 @@ void BM_FireModeFrameThroughTheTelescope1280x720(benchmark::State& state) {
   tr::bench::TimeFrames(state, *range.engine, *range.renderer);
 }
 BENCHMARK(BM_FireModeFrameThroughTheTelescope1280x720)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Each range as the player sees it in fire mode: the game scene with the shop and the three
+// locations beside it, reached as the player does (the shop panel closed, "Fire mode", the range's
+// entry), a weapon in hands (the pistol, or the rifle), the HUD, the quest panel closed, and on
+// range 2 a fifth can on the shelf. Arguments: the range, the weapon. Budget: at least 120 fps at
+// 1280x720.
+void BM_RangeInFireModeFrame1280x720(benchmark::State& state) {
+  const int id = static_cast<int>(state.range(0));
+  Range range(static_cast<int>(state.range(1)), true, "game", {"shop", "range_0", "range_1", "range_2"});
+  if (!range.error.empty()) {
+    state.SkipWithError(range.error.c_str());
+    return;
+  }
+  tenring::Setting::Instance()->OnLockAllItem();  // every range open, as bought
+  range.game->isEditMode.SetValue(true);  // the fixture opens in fire mode; the player starts on the bench
+  range.engine->StepFrames(30);
+  const auto click = [&](const char* name, int entry) {
+    tenring::VButton* b = tenring::VButton::GetButton(name, entry);
+    if (!b || !b->object().activeInHierarchy()) return false;
+    b->OnPointerClick(tr::ui::PointerEventData{});
+    range.engine->StepFrames(60);
+    return true;
+  };
+  if (!click(tenring::WeaponNames::BUTTON_HIDE_MAIN, 0) ||
+      !click(tenring::WeaponNames::BUTTON_MODE_FIRE, 0) || !click(tenring::WeaponNames::LOCK_RANGE, id)) {
+    state.SkipWithError("the way from the bench to the range is not there");
+    return;
+  }
+  range.engine->StepFrames(60);
+  if (tenring::QuestView* quests = tenring::QuestView::Instance()) quests->ShowQuestPanel(false);
+  if (tenring::CansManager* cans = tenring::CansManager::Instance()) cans->SpawnCan();
+  range.engine->StepFrames(30);
+  if (range.game->isEditMode.Value()) {
+    state.SkipWithError("not in fire mode on the range");
+    return;
+  }
+  tr::bench::TimeFrames(state, *range.engine, *range.renderer);
+}
+BENCHMARK(BM_RangeInFireModeFrame1280x720)
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({2, 0})
+    ->Args({0, 6})
+    ->Args({2, 6})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // A range switch in the game scene with the shop and the three locations loaded beside it: the
 // frame in which WaitActivateLocationCallback makes the next location active, its scene activators
