@@ -38,6 +38,7 @@ void GLRenderer::Release() {
   sprite.Release();
   depthOnly.Release();
   uiOccluder.Release();
+  spritePlain.Release();
   if (framebuffer) glDeleteFramebuffers(1, &framebuffer);
   if (targetFramebuffer) glDeleteFramebuffers(1, &targetFramebuffer);
   if (targetDepth) glDeleteRenderbuffers(1, &targetDepth);
@@ -60,7 +61,9 @@ bool GLRenderer::Init(std::string& error) {
   if (!sprite.Build("sprite", glsl::SPRITE_VERTEX, glsl::SPRITE_FRAGMENT, error)) return false;
   if (!depthOnly.Build("depth", glsl::DEPTH_VERTEX, glsl::DEPTH_FRAGMENT, error)) return false;
   if (!uiOccluder.Build("ui occluder", glsl::UI_OCCLUDER_VERTEX, glsl::DEPTH_FRAGMENT, error)) return false;
-  ui.Init(sprite, uiOccluder);
+  if (!spritePlain.Build("plain sprite", glsl::SPRITE_VERTEX, glsl::SPRITE_PLAIN_FRAGMENT, error))
+    return false;
+  ui.Init(sprite, spritePlain, uiOccluder);
   particles.Init(sprite);
   glGenBuffers(1, &instanceBuffer);
   if (offscreen.x > 0 && offscreen.y > 0) {

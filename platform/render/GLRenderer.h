@@ -104,6 +104,7 @@ class GLRenderer final : public Renderer {
   unsigned shadowFramebuffer = 0, shadowTexture = 0;
   GLProgram depthOnly;
   GLProgram uiOccluder;
+  GLProgram spritePlain;
   struct Shadow {
     const Light* light = nullptr;  // null: no shadows this frame
     int index = -1;                // in viewLights of the camera being drawn

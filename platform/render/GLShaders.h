@@ -187,4 +187,15 @@ void main() {
 }
 )";
 
+// UI drawn by its vertex colours alone (no texture, or a white one or a ramp the colours took in):
+// a software rasteriser's texture lookup costs more than the rest of such a pixel.
+inline constexpr const char* SPRITE_PLAIN_FRAGMENT = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+  fragColor = vColor;
+}
+)";
+
 }  // namespace tr::glsl

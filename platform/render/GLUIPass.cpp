@@ -24,8 +24,9 @@ void GLUIPass::Release() {
   vao = vbo = ibo = occluderVao = occluderVbo = 0;
 }
 
-void GLUIPass::Init(GLProgram& spriteProgram, GLProgram& occluder) {
+void GLUIPass::Init(GLProgram& spriteProgram, GLProgram& plain, GLProgram& occluder) {
   program = &spriteProgram;
+  plainProgram = &plain;
   occluderProgram = &occluder;
   CreateStreamVertexArray<UIVertex>(vao, vbo, ibo, 2);
   glGenVertexArrays(1, &occluderVao);
@@ -60,6 +61,7 @@ void GLUIPass::Build(glm::ivec2 targetSize) {
     Built& b = built[builtCount++];
     b.list.Clear();
     source->BuildDrawList(b.list, size);
+    DropPlainTextures(b.list);
     MergeDisjointCommands(b.list, b.mergedIndices, b.mergedCommands);
     if (occlusion) AddOccluders(b.list);
   }
@@ -67,6 +69,28 @@ void GLUIPass::Build(glm::ivec2 targetSize) {
   glBindBuffer(GL_ARRAY_BUFFER, occluderVbo);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(occluders.size() * sizeof(glm::vec2)),
                occluders.data(), GL_STREAM_DRAW);
+}
+
+void GLUIPass::DropPlainTextures(UIDrawList& list) {
+  recoloured.assign(list.vertices.size(), false);
+  for (UIDrawCommand& c : list.commands) {
+    const Texture* t = c.texture;
+    if (!t || c.alphaTexture) continue;
+    if (t->ramp && t->wrap == WrapMode::Clamp) {
+      const Texture::Ramp& ramp = *t->ramp;
+      const size_t end = std::min<size_t>(c.firstIndex + c.indexCount, list.indices.size());
+      for (size_t i = c.firstIndex; i < end; ++i) {
+        const std::uint32_t v = list.indices[i];
+        if (v >= list.vertices.size() || recoloured[v]) continue;
+        recoloured[v] = true;
+        UIVertex& vertex = list.vertices[v];
+        vertex.color = vertex.color * ramp.At(ramp.vertical ? vertex.uv.y : vertex.uv.x);
+      }
+      c.texture = nullptr;
+    } else if (t->IsWhite()) {
+      c.texture = nullptr;
+    }
+  }
 }
 
 // A triangle hides what is under it when every texel it shows is opaque and its colour is too
@@ -129,9 +153,12 @@ void GLUIPass::Draw(GLTextureCache& textures) {
   glEnable(GL_BLEND);
   // Colour blends by alpha; the target's alpha accumulates coverage, so screenshots stay opaque.
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  plainProgram->Use();
+  glUniformMatrix4fv(plainProgram->Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(pixels));
   program->Use();
   glUniformMatrix4fv(program->Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(pixels));
   glUniform1i(program->Uniform("uTexture"), 0);
+  const GLProgram* inUse = program;
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(vao);
   const int alphaLoc = program->Uniform("uAlphaTexture");
@@ -165,14 +192,21 @@ void GLUIPass::Draw(GLTextureCache& textures) {
         }
         scissor = want;
       }
-      if (!anyBound || c.texture != bound) {
-        textures.Bind(c.texture);
-        bound = c.texture;
-        anyBound = true;
+      const bool plain = !c.texture && !c.alphaTexture;
+      if (GLProgram* want = plain ? plainProgram : program; want != inUse) {
+        want->Use();
+        inUse = want;
       }
-      if (const int alpha = c.alphaTexture ? 1 : 0; alpha != alphaSet) {
-        glUniform1i(alphaLoc, alpha);
-        alphaSet = alpha;
+      if (!plain) {
+        if (!anyBound || c.texture != bound) {
+          textures.Bind(c.texture);
+          bound = c.texture;
+          anyBound = true;
+        }
+        if (const int alpha = c.alphaTexture ? 1 : 0; alpha != alphaSet) {
+          glUniform1i(alphaLoc, alpha);
+          alphaSet = alpha;
+        }
       }
       glDrawElements(
           GL_TRIANGLES, static_cast<GLsizei>(c.indexCount), GL_UNSIGNED_INT,

@@ -19,8 +19,9 @@ class GLUIPass {
   GLUIPass(const GLUIPass&) = delete;
   GLUIPass& operator=(const GLUIPass&) = delete;
 
-  // sprite draws the UI; occluder (positions only, no colour) writes depth where it will be opaque.
-  void Init(GLProgram& spriteProgram, GLProgram& occluderProgram);
+  // sprite draws the UI, plain what needs no texture (by vertex colour); occluder (positions only,
+  // no colour) writes depth where it will be opaque.
+  void Init(GLProgram& spriteProgram, GLProgram& plainProgram, GLProgram& occluderProgram);
   // This frame's draw lists, from every source.
   void Build(glm::ivec2 targetSize);
   // The nearest depth wherever the built UI is opaque, colour untouched: a camera drawn after this
@@ -44,8 +45,12 @@ class GLUIPass {
     std::vector<UIDrawCommand> mergedCommands;
   };
   void AddOccluders(const UIDrawList& list);
+  // Commands whose texture adds nothing a vertex colour cannot say (white, or a ramp) lose it.
+  void DropPlainTextures(UIDrawList& list);
 
   GLProgram* program = nullptr;
+  GLProgram* plainProgram = nullptr;
+  std::vector<bool> recoloured;  // scratch: the vertices DropPlainTextures has tinted
   GLProgram* occluderProgram = nullptr;
   unsigned vao = 0, vbo = 0, ibo = 0;
   unsigned occluderVao = 0, occluderVbo = 0;

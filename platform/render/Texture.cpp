@@ -1,5 +1,6 @@
 #include "platform/render/Texture.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -64,14 +65,33 @@ std::shared_ptr<Texture> Texture::RenderTarget(int width, int height, std::strin
   return t;
 }
 
+void Texture::Survey() const {
+  if (surveyedVersion == imageVersion) return;
+  surveyedVersion = imageVersion;
+  opaque = white = !renderTarget && !pixels.Empty();
+  for (size_t i = 0; opaque && i + 3 < pixels.rgba.size(); i += 4) {
+    opaque = pixels.rgba[i + 3] == 255;
+    white = white && pixels.rgba[i] == 255 && pixels.rgba[i + 1] == 255 && pixels.rgba[i + 2] == 255;
+  }
+  white = white && opaque;
+}
+
+Color Texture::Ramp::At(float c) const {
+  if (texels < 2) return from;
+  const float t = (c * static_cast<float>(texels) - 0.5f) / static_cast<float>(texels - 1);
+  return glm::mix(from, to, std::clamp(t, 0.f, 1.f));
+}
+
 bool Texture::IsOpaque() const {
   if (renderTarget) return false;
-  if (opaqueVersion != imageVersion) {
-    opaque = !pixels.Empty();
-    for (size_t i = 3; opaque && i < pixels.rgba.size(); i += 4) opaque = pixels.rgba[i] == 255;
-    opaqueVersion = imageVersion;
-  }
+  Survey();
   return opaque;
+}
+
+bool Texture::IsWhite() const {
+  if (renderTarget) return false;
+  Survey();
+  return white;
 }
 
 void Texture::ClearCache() {
@@ -121,6 +141,9 @@ const std::shared_ptr<Texture>& GeneratedTexture::texture() {
   }
   built = std::make_shared<Texture>(std::move(image), path());
   if (repeat) built->wrap = WrapMode::Repeat;
+  if (kind == Kind::Gradient && !repeat)
+    built->ramp =
+        Texture::Ramp{color(0, Color(0, 0, 0, 1)), color(1, Color(1.f)), vertical, vertical ? h : w};
   return built;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -50,6 +51,18 @@ class Texture {
   // Every pixel fully opaque, so that it hides whatever it is drawn over; a render target's
   // pixels are unknown here and count as not. Worked out once per version of the pixels.
   bool IsOpaque() const;
+  // Every pixel opaque white: drawn tinted, it shows the tint alone.
+  bool IsWhite() const;
+  // A texture that is a linear ramp from one colour to another across it (from at u or v = 0,
+  // to at 1, with clamped edges): a drawer may colour its corners by it instead of sampling it.
+  struct Ramp {
+    Color from, to;
+    bool vertical = true;  // along v; else along u
+    int texels = 2;        // along the ramp
+    // What a bilinear lookup at this u or v gives.
+    Color At(float c) const;
+  };
+  std::optional<Ramp> ramp;
   // The pixels to change in place, for an owner that keeps no copy of its own; MarkChanged hands
   // the changes to the renderer.
   Image& EditImage() { return pixels; }
@@ -76,8 +89,10 @@ class Texture {
   std::uint64_t imageVersion = 1;
   bool renderTarget = false;
   int targetWidth = 0, targetHeight = 0;
-  mutable std::uint64_t opaqueVersion = 0;
-  mutable bool opaque = false;
+  // What IsOpaque and IsWhite found, for this version of the pixels.
+  void Survey() const;
+  mutable std::uint64_t surveyedVersion = 0;
+  mutable bool opaque = false, white = false;
 };
 
 // A texture made from a recipe in a data asset, so the game needs no downloaded art:

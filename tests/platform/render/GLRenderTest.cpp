@@ -415,6 +415,45 @@ TEST_F(GLFrameTest, OpaqueUiHidesTheCamerasPixelsWithoutChangingAny) {
   EXPECT_EQ(WorstDifference(shaded, gl->ReadPixels()), 0);
 }
 
+// UI whose texture a vertex colour can stand for (a generated ramp, plain white) is drawn without
+// it, and looks as it does sampled.
+TEST_F(GLFrameTest, RampsAndWhiteInTheUiLookAsSampled) {
+  if (!OpenWindow()) GTEST_SKIP() << "no GL context: " << error;
+  ASSERT_TRUE(StartRenderer({128, 96})) << error;
+  OverheadCamera();
+  GeneratedTexture recipe;
+  recipe.kind = GeneratedTexture::Kind::Gradient;
+  recipe.width = 8;
+  recipe.height = 64;
+  recipe.colors = {Color(0.1f, 0.2f, 0.3f, 1.f), Color(0.9f, 0.7f, 0.5f, 0.9f)};
+  const Texture& ramp = *recipe.texture();
+  ASSERT_TRUE(ramp.ramp.has_value());
+  Texture sampled = ramp;  // the same pixels, looked up
+  sampled.ramp.reset();
+  const Texture white(ImageGen::Solid(4, 4, Color(1.f)), "white");
+  ASSERT_TRUE(white.IsWhite());
+  ASSERT_FALSE(sampled.IsWhite());
+  const Color tint(0.8f, 0.9f, 1.f, 1.f);
+  QuadLayer layer;
+  const auto frame = [&](const Texture* gradient) {
+    layer.quads = {{{4, 4, 60, 88}, tint, gradient},
+                   {{70, 4, 50, 40}, tint, gradient, {72.f, 0.f, 40.f, 30.f}},
+                   {{70, 50, 50, 40}, Color(0.3f, 0.6f, 0.2f, 0.7f), &white}};
+    engine->Step();
+    return gl->ReadPixels();
+  };
+  UIDrawSource::Register(&layer);
+  Image byColour;
+  {
+    const LeakCheckPause driverVariants;
+    byColour = frame(&ramp);
+  }
+  const Image bySampling = frame(&sampled);
+  UIDrawSource::Unregister(&layer);
+  EXPECT_LE(WorstDifference(byColour, bySampling), 3) << "the texels' rounding to bytes aside";
+  EXPECT_GT(Brightness(byColour, 30, 90), Brightness(byColour, 30, 6) + 0.3f) << "the ramp runs up the quad";
+}
+
 // A texture that is gone gives its GPU copy back at the cache's next bind; a camera's target keeps
 // no pixels in memory.
 TEST_F(GLFrameTest, ATextureThatIsGoneFreesItsGpuCopy) {
