@@ -55,18 +55,33 @@ Image::Image(int w, int h, Color fill)
   }
 }
 
+Image Image::Alpha(int w, int h) {
+  Image image;
+  image.width = w;
+  image.height = h;
+  image.format = Format::Alpha8;
+  image.rgba.assign(static_cast<size_t>(std::max(0, w * h)), 0);
+  return image;
+}
+
 Color Image::Pixel(int x, int y) const {
   if (Empty()) return Color(0.f);
   x = std::clamp(x, 0, width - 1);
   y = std::clamp(y, 0, height - 1);
-  const std::uint8_t* p =
-      &rgba[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
+  const size_t at = static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x);
+  if (format == Format::Alpha8) return {1.f, 1.f, 1.f, rgba[at] / 255.f};
+  const std::uint8_t* p = &rgba[at * 4];
   return {p[0] / 255.f, p[1] / 255.f, p[2] / 255.f, p[3] / 255.f};
 }
 
 void Image::SetPixel(int x, int y, Color c) {
   if (x < 0 || y < 0 || x >= width || y >= height) return;
-  std::uint8_t* p = &rgba[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
+  const size_t at = static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x);
+  if (format == Format::Alpha8) {
+    rgba[at] = ToByte(c.a);
+    return;
+  }
+  std::uint8_t* p = &rgba[at * 4];
   p[0] = ToByte(c.r);
   p[1] = ToByte(c.g);
   p[2] = ToByte(c.b);
@@ -84,7 +99,7 @@ Color Image::Sample(float u, float v) const {
 }
 
 void Image::FlipVertically() {
-  const size_t row = static_cast<size_t>(width) * 4;
+  const size_t row = static_cast<size_t>(width) * static_cast<size_t>(BytesPerPixel());
   for (int y = 0; y < height / 2; ++y)
     std::swap_ranges(rgba.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(y) * row),
                      rgba.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(y + 1) * row),
@@ -111,8 +126,8 @@ bool Image::SavePng(const std::string& path, const Image& image, std::string& er
   // PNG rows go down from the top: the writer reads ours bottom up, with no flipped copy of a
   // whole frame in memory.
   stbi_flip_vertically_on_write(1);
-  const bool written =
-      stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4) != 0;
+  const bool written = stbi_write_png(path.c_str(), image.width, image.height, image.BytesPerPixel(),
+                                      image.rgba.data(), image.width * image.BytesPerPixel()) != 0;
   stbi_flip_vertically_on_write(0);
   if (!written) {
     error = "cannot write " + path;
