@@ -68,6 +68,8 @@ class GLRenderer final : public Renderer {
     bool specular = true;
     bool shadowed = false;  // dimmed by the shadow map of one of its lights
   };
+  // How many directional and local (point or spot) lights a variant loops over.
+  using LitSlots = std::array<int, 2>;
 
  private:
   // queue already built for camera when built.
@@ -82,9 +84,9 @@ class GLRenderer final : public Renderer {
   struct LitVariant;
   void PrepareLights(const RenderQueue& queue);
   std::uint32_t LightsReaching(const DrawItem& item) const;
-  // The variant's slots for the lights of a mask: directional, point and spot, each padded.
-  std::array<int, 3> SlotsFor(std::uint32_t lights) const;
-  void UploadLights(LitVariant& variant, std::uint32_t mask, const std::array<int, 3>& slots);
+  // The variant's slots for the lights of a mask: directional and local (point or spot), each padded.
+  LitSlots SlotsFor(std::uint32_t lights) const;
+  void UploadLights(LitVariant& variant, std::uint32_t mask, const LitSlots& slots);
   void Release();
 
   Window* window;
@@ -133,8 +135,8 @@ class GLRenderer final : public Renderer {
   };
   // Ready to draw with these lights; null if it fails to build.
   LitVariant* Lit(const LitLook& look, std::uint32_t lights);
-  // slots: directional, point and spot lights the variant loops over.
-  LitVariant* BuildLit(const LitLook& look, const std::array<int, 3>& slots, std::string& error);
+  // slots: directional and local lights the variant loops over.
+  LitVariant* BuildLit(const LitLook& look, const LitSlots& slots, std::string& error);
   std::unordered_map<std::uint32_t, std::unique_ptr<LitVariant>> litVariants;
   std::uint64_t cameraPass = 0;
   GLProgram sprite;
