@@ -220,6 +220,10 @@ int LightSlots(int n) {
   return slots;
 }
 
+// A directional light in the local loop sits this far away: a scene's size over this is the
+// error in its direction, and float keeps the difference from a pixel's position exact enough.
+constexpr float FAR_LIGHT = 1e7f;
+
 // Points and spots share the shader's local loop.
 constexpr int KindIndex(LightType t) {
   return t == LightType::Directional ? 0 : 1;
@@ -259,7 +263,13 @@ GLRenderer::LitSlots GLRenderer::SlotsFor(std::uint32_t lights) const {
   LitSlots slots = {0, 0};
   for (size_t i = 0; i < viewLights.size(); ++i)
     if (lights & (1u << i)) ++slots[static_cast<size_t>(KindIndex(viewLights[i].type))];
-  for (int& c : slots) c = LightSlots(c);
+  // One directional slot at most: the others go in the local loop as lights far away (only model
+  // pictures' key and fill lights come two at once, so that costs nothing a frame).
+  if (slots[0] > 1) {
+    slots[1] += slots[0] - 1;
+    slots[0] = 1;
+  }
+  slots[1] = LightSlots(slots[1]);
   return slots;
 }
 
@@ -313,12 +323,20 @@ void GLRenderer::UploadLights(LitVariant& variant, std::uint32_t mask, const Lit
   for (size_t i = 0; i < viewLights.size(); ++i) {
     if (!(mask & (1u << i))) continue;
     const GpuLight& l = viewLights[i];
-    const int k = next[KindIndex(l.type)]++;
+    const bool directional = l.type == LightType::Directional;
+    const bool far = directional && next[0] == slots[0];
+    const int k = next[far ? 1 : KindIndex(l.type)]++;
     if (static_cast<int>(i) == shadow.index && variant.shadowed)
       glUniform1i(variant.program.Uniform("uShadowSlot"), k);
     position[k] = l.position;
     direction[k] = l.direction;
     color[k] = l.color;
+    if (far) {
+      // So far along the light's direction that it arrives parallel, with no falloff and a cone of 1.
+      position[k] = glm::vec4(glm::vec3(l.direction) * FAR_LIGHT, 0.f);
+      direction[k].w = 1.f;
+      color[k].w = 0.f;
+    }
   }
   if (total > 0) {
     glUniform4fv(variant.program.Uniform("uLightPosition"), total, glm::value_ptr(position[0]));

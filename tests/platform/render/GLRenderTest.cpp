@@ -284,6 +284,36 @@ TEST_F(GLFrameTest, MatteMaterialsLoseOnlyTheirHighlight) {
   EXPECT_GT(brighter, 20) << "no highlight on the shiny surfaces";
 }
 
+// Two directional lights, one on each face a turned box shows: the second runs in the loop of
+// local lights, far away, and lights its face as the first does, by its own intensity.
+TEST_F(GLFrameTest, ASecondDirectionalLightLightsAsTheFirst) {
+  if (!OpenWindow()) GTEST_SKIP() << "no GL context: " << error;
+  ASSERT_TRUE(StartRenderer({96, 64})) << error;
+  Renderer::ambientLight = Color(0.f);
+  Camera* cam = MakeCamera({0, 0, 0}, {0, 0, 0}, 60.f);
+  cam->clearFlags = CameraClearFlags::SolidColor;
+  cam->backgroundColor = Color(0.f, 0.f, 0.f, 1.f);
+  Object* box = Make("box", {0, 0, 3}, {0, 45, 0});
+  box->transform().SetLocalScale(glm::vec3(2.f));
+  auto* r = box->AddComponent<MeshRenderer>();
+  r->material.color = Color(1.f);
+  r->material.specular = 0.f;
+  auto* key = Make("key", {0, 5, 0}, {0, 90, 0})->AddComponent<Light>();  // along +X: the left face
+  key->type = LightType::Directional;
+  auto* fill = Make("fill", {0, 5, 0}, {0, -90, 0})->AddComponent<Light>();  // along -X: the right one
+  fill->type = LightType::Directional;
+  fill->intensity = 0.5f;
+  {
+    const LeakCheckPause driverVariants;
+    engine->Step();
+  }
+  const Image frame = gl->ReadPixels();
+  Renderer::ambientLight = Color(0.22f, 0.22f, 0.25f, 1.f);
+  // Each face is turned 45 degrees from its light.
+  EXPECT_NEAR(frame.Pixel(30, 32).r, 0.707f, 0.03f);
+  EXPECT_NEAR(frame.Pixel(66, 32).r, 0.354f, 0.03f);
+}
+
 // A cube resting on a floor, seen from straight above, with the key light coming in at 45
 // degrees from -Z: its shadow falls on the floor beyond the cube's +Z face. For each kind of key
 // light, the floor in the shadow is dark right up to the cube (no gap under a resting object),
