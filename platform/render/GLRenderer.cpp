@@ -13,6 +13,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/core/Log.h"
+#include "platform/core/Memory.h"
 #include "platform/core/Object.h"
 #include "platform/render/GLShaders.h"
 #include "platform/render/LeakCheckPause.h"
@@ -255,6 +256,8 @@ GLRenderer::LitVariant* GLRenderer::BuildLit(const LitLook& look, const LitSlots
     built = variant->program.Build("lit", vertex.c_str(), source.c_str(), error);
   }
   if (built) variant->shadowed = look.shadowed;
+  // The driver compiles it on its first draws, this frame.
+  FreeMemory::ReleaseAfterFrame();
   if (!built) variant.reset();  // kept as null, so a failing variant is tried and reported once
   return litVariants.insert_or_assign(LitKey(look, slots), std::move(variant)).first->second.get();
 }
