@@ -141,7 +141,10 @@ void GLRenderer::Render() {
   ui.Draw(size, textures);
   frameStats.uiCommands = ui.commandsDrawn();
   glBindVertexArray(0);
-  if (++frames % 120 == 0) meshes.Sweep();
+  if (++frames % 120 == 0) {
+    meshes.Sweep();
+    DropIdleVariants();
+  }
   // Offscreen nothing swaps, and a software rasteriser would keep queueing frame after frame (each
   // with its binned scene, up to its own limit): a tour ran 50 MB larger for it. The frame ends here.
   if (!framebuffer)
@@ -262,6 +265,13 @@ GLRenderer::LitVariant* GLRenderer::BuildLit(const LitLook& look, const LitSlots
   return litVariants.insert_or_assign(LitKey(look, slots), std::move(variant)).first->second.get();
 }
 
+void GLRenderer::DropIdleVariants() {
+  const auto dropped = std::erase_if(litVariants, [this](const auto& entry) {
+    return entry.second && frames - entry.second->usedFrame > LIT_IDLE_FRAMES;
+  });
+  if (dropped > 0) FreeMemory::ReleaseAfterFrame();
+}
+
 GLRenderer::LitSlots GLRenderer::SlotsFor(std::uint32_t lights) const {
   LitSlots slots = {0, 0};
   for (size_t i = 0; i < viewLights.size(); ++i)
@@ -288,6 +298,7 @@ GLRenderer::LitVariant* GLRenderer::Lit(const LitLook& look, std::uint32_t light
     if (!v) LogError("lit shader variant: " + error);
   }
   if (!v) return nullptr;
+  v->usedFrame = frames;
   v->program.Use();
   if (v->pass != cameraPass) {
     glUniformMatrix4fv(v->program.Uniform("uViewProjection"), 1, GL_FALSE,

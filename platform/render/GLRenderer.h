@@ -128,7 +128,8 @@ class GLRenderer final : public Renderer {
   // The lit program in the variant a batch needs, built on first use.
   struct LitVariant {
     GLProgram program;
-    std::uint64_t pass = 0;    // the camera pass whose uniforms it holds
+    std::uint64_t pass = 0;  // the camera pass whose uniforms it holds
+    std::int64_t usedFrame = 0;
     std::uint32_t lights = 0;  // bit i: viewLights[i]
     bool lightsSet = false;
     bool shadowed = false;
@@ -138,6 +139,10 @@ class GLRenderer final : public Renderer {
   // slots: directional and local lights the variant loops over.
   LitVariant* BuildLit(const LitLook& look, const LitSlots& slots, std::string& error);
   std::unordered_map<std::uint32_t, std::unique_ptr<LitVariant>> litVariants;
+  // The driver holds about a megabyte for each program, so a variant no draw has used for this many
+  // frames (a range left, a panel closed) goes, to be built again if it is needed again.
+  static constexpr std::int64_t LIT_IDLE_FRAMES = 300;
+  void DropIdleVariants();
   std::uint64_t cameraPass = 0;
   GLProgram sprite;
   GLMeshCache meshes;
