@@ -6,6 +6,7 @@
 #include <cassert>
 
 #include "platform/core/Log.h"
+#include "platform/core/Memory.h"
 #include "platform/core/ModuleHooks.h"
 #include "platform/core/Random.h"
 #include "platform/core/RequiredNames.h"
@@ -29,6 +30,7 @@ Engine::Engine(EngineConfig cfg) : config(cfg), routines(std::make_unique<Routin
   assert(!current && "only one Engine at a time");
   current = this;
   Time::Reset();
+  FreeMemory::KeepLargeBlocksApart();
   if (config.seed != 0) Random::Seed(config.seed);
   kept->loaded = true;
   // There is always an active scene for new objects to go into.
@@ -128,6 +130,7 @@ void Engine::Step() {
   sceneGraveyard.clear();
 
   for (auto* s : systems) s->EndFrame();
+  FreeMemory::ReleaseIfAsked();
 }
 
 void Engine::StepFrames(int frames) {
@@ -548,6 +551,7 @@ void Engine::ProgressSceneLoads() {
 }
 
 void Engine::FinishSceneLoad(PendingLoad& load) {
+  FreeMemory::ReleaseAfterFrame();  // the scene's file and its parse are gone
   Scene* scene = load.scene.get();
   Scene* previous = activeScene;
   if (load.mode == LoadSceneMode::Single) {

@@ -13,6 +13,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/core/Log.h"
+#include "platform/core/Memory.h"
 #include "platform/core/Object.h"
 #include "platform/render/GLShaders.h"
 #include "platform/render/LeakCheckPause.h"
@@ -57,7 +58,7 @@ void GLRenderer::Release() {
 bool GLRenderer::Init(std::string& error) {
   const LeakCheckPause driverStartUp;  // the first programs start the driver's shader compiler
   // The plainest variant is built now: if it builds, the others' code does too.
-  if (!BuildLit({false, false, true}, {0, 0, 0}, error)) return false;
+  if (!BuildLit({false, false, true}, {0, 0}, error)) return false;
   if (!sprite.Build("sprite", glsl::SPRITE_VERTEX, glsl::SPRITE_FRAGMENT, error)) return false;
   if (!depthOnly.Build("depth", glsl::DEPTH_VERTEX, glsl::DEPTH_FRAGMENT, error)) return false;
   if (!uiOccluder.Build("ui occluder", glsl::UI_OCCLUDER_VERTEX, glsl::DEPTH_FRAGMENT, error)) return false;
@@ -143,7 +144,10 @@ void GLRenderer::Render() {
   ui.Draw(textures);
   frameStats.uiCommands = ui.commandsDrawn();
   glBindVertexArray(0);
-  if (++frames % 120 == 0) meshes.Sweep();
+  if (++frames % 120 == 0) {
+    meshes.Sweep();
+    DropIdleVariants();
+  }
   // Offscreen nothing swaps, and a software rasteriser would keep queueing frame after frame (each
   // with its binned scene, up to its own limit): a tour ran 50 MB larger for it. The frame ends here.
   if (!framebuffer)
@@ -214,7 +218,8 @@ std::uint32_t GLRenderer::LightsReaching(const DrawItem& item) const {
 }
 
 namespace {
-// Variants exist for these counts of each kind of light; the slots above the real count are padding.
+// Variants exist for these counts of directional and of local lights; the slots above the real
+// count are padding.
 int LightSlots(int n) {
   if (n <= 4) return n;
   int slots = 4;
@@ -222,30 +227,34 @@ int LightSlots(int n) {
   return slots;
 }
 
+// A directional light in the local loop sits this far away: a scene's size over this is the
+// error in its direction, and float keeps the difference from a pixel's position exact enough.
+constexpr float FAR_LIGHT = 1e7f;
+
+// Points and spots share the shader's local loop.
 constexpr int KindIndex(LightType t) {
-  return t == LightType::Directional ? 0 : t == LightType::Point ? 1 : 2;
+  return t == LightType::Directional ? 0 : 1;
 }
 }  // namespace
 
 namespace {
-std::uint32_t LitKey(const GLRenderer::LitLook& look, const std::array<int, 3>& slots) {
+std::uint32_t LitKey(const GLRenderer::LitLook& look, const GLRenderer::LitSlots& slots) {
   return (look.textured ? 1u : 0u) | (look.unlit ? 2u : 0u) | (look.specular ? 4u : 0u) |
          static_cast<std::uint32_t>(slots[0]) << 3 | static_cast<std::uint32_t>(slots[1]) << 9 |
-         static_cast<std::uint32_t>(slots[2]) << 15 | (look.shadowed ? 1u << 21 : 0u);
+         (look.shadowed ? 1u << 21 : 0u);
 }
 }  // namespace
 
-GLRenderer::LitVariant* GLRenderer::BuildLit(const LitLook& look, const std::array<int, 3>& slots,
-                                             std::string& error) {
+GLRenderer::LitVariant* GLRenderer::BuildLit(const LitLook& look, const LitSlots& slots, std::string& error) {
   const auto define = [](const char* name, int value) {
     return std::string("#define ") + name + " " + std::to_string(value) + "\n";
   };
   const std::string vertex = "#version 330 core\n" + define("SHADOW", look.shadowed) + glsl::LIT_VERTEX_BODY;
-  const std::string source =
-      "#version 330 core\n" + define("SHADOW", look.shadowed) + define("TEXTURED", look.textured) +
-      define("UNLIT", look.unlit) + define("SPECULAR", look.specular) + define("DIRECTIONAL", slots[0]) +
-      define("POINTS", slots[1]) + define("SPOTS", slots[2]) +
-      define("LIGHTS", std::max(1, slots[0] + slots[1] + slots[2])) + glsl::LIT_FRAGMENT_BODY;
+  const std::string source = "#version 330 core\n" + define("SHADOW", look.shadowed) +
+                             define("TEXTURED", look.textured) + define("UNLIT", look.unlit) +
+                             define("SPECULAR", look.specular) + define("DIRECTIONAL", slots[0]) +
+                             define("LOCALS", slots[1]) + define("LIGHTS", std::max(1, slots[0] + slots[1])) +
+                             glsl::LIT_FRAGMENT_BODY;
   auto variant = std::make_unique<LitVariant>();
   bool built = false;
   {
@@ -253,20 +262,35 @@ GLRenderer::LitVariant* GLRenderer::BuildLit(const LitLook& look, const std::arr
     built = variant->program.Build("lit", vertex.c_str(), source.c_str(), error);
   }
   if (built) variant->shadowed = look.shadowed;
+  // The driver compiles it on its first draws, this frame.
+  FreeMemory::ReleaseAfterFrame();
   if (!built) variant.reset();  // kept as null, so a failing variant is tried and reported once
   return litVariants.insert_or_assign(LitKey(look, slots), std::move(variant)).first->second.get();
 }
 
-std::array<int, 3> GLRenderer::SlotsFor(std::uint32_t lights) const {
-  std::array<int, 3> slots = {0, 0, 0};
+void GLRenderer::DropIdleVariants() {
+  const auto dropped = std::erase_if(litVariants, [this](const auto& entry) {
+    return entry.second && frames - entry.second->usedFrame > LIT_IDLE_FRAMES;
+  });
+  if (dropped > 0) FreeMemory::ReleaseAfterFrame();
+}
+
+GLRenderer::LitSlots GLRenderer::SlotsFor(std::uint32_t lights) const {
+  LitSlots slots = {0, 0};
   for (size_t i = 0; i < viewLights.size(); ++i)
     if (lights & (1u << i)) ++slots[static_cast<size_t>(KindIndex(viewLights[i].type))];
-  for (int& c : slots) c = LightSlots(c);
+  // One directional slot at most: the others go in the local loop as lights far away (only model
+  // pictures' key and fill lights come two at once, so that costs nothing a frame).
+  if (slots[0] > 1) {
+    slots[1] += slots[0] - 1;
+    slots[0] = 1;
+  }
+  slots[1] = LightSlots(slots[1]);
   return slots;
 }
 
 GLRenderer::LitVariant* GLRenderer::Lit(const LitLook& look, std::uint32_t lights) {
-  const std::array<int, 3> slots = look.unlit ? std::array<int, 3>{0, 0, 0} : SlotsFor(lights);
+  const LitSlots slots = look.unlit ? LitSlots{0, 0} : SlotsFor(lights);
   auto found = litVariants.find(LitKey(look, slots));
   LitVariant* v = nullptr;
   if (found != litVariants.end()) {
@@ -277,6 +301,7 @@ GLRenderer::LitVariant* GLRenderer::Lit(const LitLook& look, std::uint32_t light
     if (!v) LogError("lit shader variant: " + error);
   }
   if (!v) return nullptr;
+  v->usedFrame = frames;
   v->program.Use();
   if (v->pass != cameraPass) {
     glUniformMatrix4fv(v->program.Uniform("uViewProjection"), 1, GL_FALSE,
@@ -297,14 +322,14 @@ GLRenderer::LitVariant* GLRenderer::Lit(const LitLook& look, std::uint32_t light
   return v;
 }
 
-void GLRenderer::UploadLights(LitVariant& variant, std::uint32_t mask, const std::array<int, 3>& slots) {
+void GLRenderer::UploadLights(LitVariant& variant, std::uint32_t mask, const LitSlots& slots) {
   if (variant.lightsSet && mask == variant.lights) return;
-  constexpr int kSlots = RenderQueue::MAX_LIGHTS * 3;  // each kind padded to at most MAX_LIGHTS
+  constexpr int kSlots = RenderQueue::MAX_LIGHTS * 2;  // each kind padded to at most MAX_LIGHTS
   glm::vec4 position[kSlots];
   glm::vec4 direction[kSlots];
   glm::vec4 color[kSlots];
-  int next[3] = {0, slots[0], slots[0] + slots[1]};
-  const int total = next[2] + slots[2];
+  int next[2] = {0, slots[0]};
+  const int total = slots[0] + slots[1];
   // Padding: no colour for directional slots, out of range for the others.
   for (int k = 0; k < total; ++k) {
     const bool directionalSlot = k < next[1];
@@ -315,12 +340,20 @@ void GLRenderer::UploadLights(LitVariant& variant, std::uint32_t mask, const std
   for (size_t i = 0; i < viewLights.size(); ++i) {
     if (!(mask & (1u << i))) continue;
     const GpuLight& l = viewLights[i];
-    const int k = next[KindIndex(l.type)]++;
+    const bool directional = l.type == LightType::Directional;
+    const bool far = directional && next[0] == slots[0];
+    const int k = next[far ? 1 : KindIndex(l.type)]++;
     if (static_cast<int>(i) == shadow.index && variant.shadowed)
       glUniform1i(variant.program.Uniform("uShadowSlot"), k);
     position[k] = l.position;
     direction[k] = l.direction;
     color[k] = l.color;
+    if (far) {
+      // So far along the light's direction that it arrives parallel, with no falloff and a cone of 1.
+      position[k] = glm::vec4(glm::vec3(l.direction) * FAR_LIGHT, 0.f);
+      direction[k].w = 1.f;
+      color[k].w = 0.f;
+    }
   }
   if (total > 0) {
     glUniform4fv(variant.program.Uniform("uLightPosition"), total, glm::value_ptr(position[0]));

@@ -72,6 +72,8 @@ class GLRenderer final : public Renderer {
     bool specular = true;
     bool shadowed = false;  // dimmed by the shadow map of one of its lights
   };
+  // How many directional and local (point or spot) lights a variant loops over.
+  using LitSlots = std::array<int, 2>;
 
  private:
   // queue already built for camera when built.
@@ -86,9 +88,9 @@ class GLRenderer final : public Renderer {
   struct LitVariant;
   void PrepareLights(const RenderQueue& queue);
   std::uint32_t LightsReaching(const DrawItem& item) const;
-  // The variant's slots for the lights of a mask: directional, point and spot, each padded.
-  std::array<int, 3> SlotsFor(std::uint32_t lights) const;
-  void UploadLights(LitVariant& variant, std::uint32_t mask, const std::array<int, 3>& slots);
+  // The variant's slots for the lights of a mask: directional and local (point or spot), each padded.
+  LitSlots SlotsFor(std::uint32_t lights) const;
+  void UploadLights(LitVariant& variant, std::uint32_t mask, const LitSlots& slots);
   void Release();
 
   Window* window;
@@ -129,16 +131,21 @@ class GLRenderer final : public Renderer {
   // The lit program in the variant a batch needs, built on first use.
   struct LitVariant {
     GLProgram program;
-    std::uint64_t pass = 0;    // the camera pass whose uniforms it holds
+    std::uint64_t pass = 0;  // the camera pass whose uniforms it holds
+    std::int64_t usedFrame = 0;
     std::uint32_t lights = 0;  // bit i: viewLights[i]
     bool lightsSet = false;
     bool shadowed = false;
   };
   // Ready to draw with these lights; null if it fails to build.
   LitVariant* Lit(const LitLook& look, std::uint32_t lights);
-  // slots: directional, point and spot lights the variant loops over.
-  LitVariant* BuildLit(const LitLook& look, const std::array<int, 3>& slots, std::string& error);
+  // slots: directional and local lights the variant loops over.
+  LitVariant* BuildLit(const LitLook& look, const LitSlots& slots, std::string& error);
   std::unordered_map<std::uint32_t, std::unique_ptr<LitVariant>> litVariants;
+  // The driver holds about a megabyte for each program, so a variant no draw has used for this many
+  // frames (a range left, a panel closed) goes, to be built again if it is needed again.
+  static constexpr std::int64_t LIT_IDLE_FRAMES = 300;
+  void DropIdleVariants();
   std::uint64_t cameraPass = 0;
   GLProgram sprite;
   GLMeshCache meshes;

@@ -65,19 +65,19 @@ void main() {
 )";
 
 // Phong per pixel, compiled once per variant: the renderer puts "#version 330 core" and the
-// defines TEXTURED, UNLIT, SPECULAR, DIRECTIONAL, POINTS, SPOTS, LIGHTS (their sum, at least
-// 1) and SHADOW in front. With SHADOW, light uShadowSlot is dimmed by its shadow map through one
-// filtered comparison: the sampler compares the four nearest texels and blends their results,
-// so edges are smooth rather than stair-stepped. (Four such taps cost llvmpipe about half as
-// much again as the whole unshadowed frame.)
-// llvmpipe runs every instruction for every pixel (a branch only masks lanes), so the loops have
-// fixed bounds the compiler unrolls, a light out of range adds zero instead of branching, and
-// whatever is the same for every pixel comes precomputed. Lights come directional, then point,
-// then spot. Light i: uLightPosition.xyz its position and .w the slope of a spot's cone ramp;
-// uLightDirection.xyz the unit vector towards the light (against the way it shines) and .w the
-// ramp's offset, so that the cone factor is clamp(cos(angle off the axis) * slope + offset, 0, 1),
-// smoothed; uLightColor.rgb colour times intensity and .w one over the range squared. Unused
-// slots hold lights that add nothing. uShininess is the Phong exponent.
+// defines TEXTURED, UNLIT, SPECULAR, DIRECTIONAL, LOCALS (point and spot lights), LIGHTS (their
+// sum, at least 1) and SHADOW in front. With SHADOW, light uShadowSlot is dimmed by its shadow map through
+// one filtered comparison: the sampler compares the four nearest texels and blends their results, so edges
+// are smooth rather than stair-stepped. (Four such taps cost llvmpipe about half as much again as the whole
+// unshadowed frame.) llvmpipe runs every instruction for every pixel (a branch only masks lanes), so the
+// loops have fixed bounds the compiler unrolls, a light out of range adds zero instead of branching, and
+// whatever is the same for every pixel comes precomputed. Lights come directional, then local:
+// a point light is a spot whose cone factor is always 1 (slope 0, offset 1), so that one loop
+// and far fewer compiled variants serve both, for a few instructions a point. Light i: uLightPosition.xyz its
+// position and .w the slope of a spot's cone ramp; uLightDirection.xyz the unit vector towards the light
+// (against the way it shines) and .w the ramp's offset, so that the cone factor is clamp(cos(angle off the
+// axis) * slope + offset, 0, 1), smoothed; uLightColor.rgb colour times intensity and .w one over the range
+// squared. Unused slots hold lights that add nothing. uShininess is the Phong exponent.
 inline constexpr const char* LIT_FRAGMENT_BODY = R"(
 in vec3 vWorld;
 in vec3 vNormal;
@@ -143,12 +143,7 @@ void main() {
 #endif
   for (int i = 0; i < DIRECTIONAL; ++i)
     diffuse += Shade(n, r, uLightDirection[i].xyz, uLightColor[i].rgb * Lit(i));
-  for (int i = DIRECTIONAL; i < DIRECTIONAL + POINTS; ++i) {
-    vec3 l;
-    vec3 c = Falloff(i, uLightPosition[i].xyz - vWorld, l);
-    diffuse += Shade(n, r, l, c);
-  }
-  for (int i = DIRECTIONAL + POINTS; i < DIRECTIONAL + POINTS + SPOTS; ++i) {
+  for (int i = DIRECTIONAL; i < DIRECTIONAL + LOCALS; ++i) {
     vec3 l;
     vec3 c = Falloff(i, uLightPosition[i].xyz - vWorld, l);
     float cone = clamp(dot(l, uLightDirection[i].xyz) * uLightPosition[i].w + uLightDirection[i].w, 0.0, 1.0);

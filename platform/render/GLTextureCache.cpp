@@ -45,8 +45,13 @@ unsigned GLTextureCache::Name(const Texture* t) {
   // Rows go up from the bottom in both Image and GL, so the pixels go in as they are.
   // A render target's storage only: its cameras draw the pixels, into level 0 alone.
   const bool target = t->IsRenderTarget();
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width(), t->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-               img.Empty() || target ? nullptr : img.rgba.data());
+  const bool alpha = !target && img.format == Image::Format::Alpha8;
+  glTexImage2D(GL_TEXTURE_2D, 0, alpha ? GL_R8 : GL_RGBA8, t->width(), t->height(), 0,
+               alpha ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE, img.Empty() || target ? nullptr : img.rgba.data());
+  // Coverage is one channel: shaders read it as white with that alpha, as from an RGBA texture.
+  const GLint swizzle[4] = {alpha ? GL_ONE : GL_RED, alpha ? GL_ONE : GL_GREEN, alpha ? GL_ONE : GL_BLUE,
+                            alpha ? GL_RED : GL_ALPHA};
+  glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
   const bool point = t->filter == FilterMode::Point;
   const bool mipmaps = !point && !target && t->mipmaps;
   if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);

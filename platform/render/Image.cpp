@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <csetjmp>
+#include <cstdio>
 
+#include <png.h>
 #include <stb_image.h>
-#include <stb_image_write.h>
 
 namespace tr {
 namespace {
@@ -55,18 +57,33 @@ Image::Image(int w, int h, Color fill)
   }
 }
 
+Image Image::Alpha(int w, int h) {
+  Image image;
+  image.width = w;
+  image.height = h;
+  image.format = Format::Alpha8;
+  image.rgba.assign(static_cast<size_t>(std::max(0, w * h)), 0);
+  return image;
+}
+
 Color Image::Pixel(int x, int y) const {
   if (Empty()) return Color(0.f);
   x = std::clamp(x, 0, width - 1);
   y = std::clamp(y, 0, height - 1);
-  const std::uint8_t* p =
-      &rgba[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
+  const size_t at = static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x);
+  if (format == Format::Alpha8) return {1.f, 1.f, 1.f, rgba[at] / 255.f};
+  const std::uint8_t* p = &rgba[at * 4];
   return {p[0] / 255.f, p[1] / 255.f, p[2] / 255.f, p[3] / 255.f};
 }
 
 void Image::SetPixel(int x, int y, Color c) {
   if (x < 0 || y < 0 || x >= width || y >= height) return;
-  std::uint8_t* p = &rgba[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
+  const size_t at = static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x);
+  if (format == Format::Alpha8) {
+    rgba[at] = ToByte(c.a);
+    return;
+  }
+  std::uint8_t* p = &rgba[at * 4];
   p[0] = ToByte(c.r);
   p[1] = ToByte(c.g);
   p[2] = ToByte(c.b);
@@ -84,7 +101,7 @@ Color Image::Sample(float u, float v) const {
 }
 
 void Image::FlipVertically() {
-  const size_t row = static_cast<size_t>(width) * 4;
+  const size_t row = static_cast<size_t>(width) * static_cast<size_t>(BytesPerPixel());
   for (int y = 0; y < height / 2; ++y)
     std::swap_ranges(rgba.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(y) * row),
                      rgba.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(y + 1) * row),
@@ -107,17 +124,54 @@ bool Image::LoadFile(const std::string& path, Image& out, std::string& error) {
   return true;
 }
 
-bool Image::SavePng(const std::string& path, const Image& image, std::string& error) {
-  // PNG rows go down from the top: the writer reads ours bottom up, with no flipped copy of a
-  // whole frame in memory.
-  stbi_flip_vertically_on_write(1);
-  const bool written =
-      stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4) != 0;
-  stbi_flip_vertically_on_write(0);
-  if (!written) {
-    error = "cannot write " + path;
+namespace {
+// Writes rows from the top: a frame's rows one at a time, so that no encoded or filtered copy of
+// the whole picture is held (a screenshot of 1280x720 held about 5 MB with one). Only plain data
+// lives here, as libpng reports errors by longjmp. row holds one row of RGBA for Alpha8 images.
+bool WritePngRows(std::FILE* file, const Image& image, std::uint8_t* row) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  if (!png) return false;
+  png_infop info = png_create_info_struct(png);
+  if (!info || setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
     return false;
   }
+  png_init_io(png, file);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(image.width), static_cast<png_uint_32>(image.height), 8,
+               PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  const size_t width = static_cast<size_t>(image.width);
+  for (int y = image.height - 1; y >= 0; --y) {
+    const std::uint8_t* src = image.rgba.data() + static_cast<size_t>(y) * width * image.BytesPerPixel();
+    if (image.format == Image::Format::Alpha8) {
+      for (size_t x = 0; x < width; ++x) {
+        row[x * 4] = row[x * 4 + 1] = row[x * 4 + 2] = 255;
+        row[x * 4 + 3] = src[x];
+      }
+      src = row;
+    }
+    png_write_row(png, src);
+  }
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return true;
+}
+}  // namespace
+
+bool Image::SavePng(const std::string& path, const Image& image, std::string& error) {
+  error = "cannot write " + path;
+  if (image.Empty()) return false;
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) return false;
+  std::vector<std::uint8_t> row(image.format == Format::Alpha8 ? static_cast<size_t>(image.width) * 4 : 0);
+  const bool written = WritePngRows(file, image, row.data());
+  const bool closed = std::fclose(file) == 0;
+  if (!written || !closed) {
+    std::remove(path.c_str());
+    return false;
+  }
+  error.clear();
   return true;
 }
 

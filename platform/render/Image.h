@@ -7,14 +7,21 @@
 
 namespace tr {
 
-// RGBA8 pixels in memory, row 0 at the bottom (as textures are sampled: v = 0 is the bottom).
+// Pixels in memory, row 0 at the bottom (as textures are sampled: v = 0 is the bottom): RGBA8,
+// or alpha alone for coverage (glyphs), which reads as white with that alpha and takes a
+// quarter of the memory, here and on the GPU.
 struct Image {
+  enum class Format { Rgba8, Alpha8 };
   int width = 0;
   int height = 0;
-  std::vector<std::uint8_t> rgba;
+  Format format = Format::Rgba8;
+  std::vector<std::uint8_t> rgba;  // BytesPerPixel() a pixel, in that format's order
 
   Image() = default;
   Image(int w, int h, Color fill = Color(0.f));
+  // Coverage only, every pixel transparent.
+  static Image Alpha(int w, int h);
+  int BytesPerPixel() const { return format == Format::Alpha8 ? 1 : 4; }
   bool Empty() const { return width <= 0 || height <= 0; }
   Color Pixel(int x, int y) const;  // clamped to the edges
   void SetPixel(int x, int y, Color c);

@@ -5,14 +5,8 @@
 
 namespace tr {
 
-namespace {
-
-const Color CLEAR{1.f, 1.f, 1.f, 0.f};
-
-}  // namespace
-
 GlyphAtlas::GlyphAtlas()
-    : tex(std::make_shared<Texture>(Image(START_SIDE, START_SIDE, CLEAR), "glyph atlas")) {
+    : tex(std::make_shared<Texture>(Image::Alpha(START_SIDE, START_SIDE), "glyph atlas")) {
   tex->filter = FilterMode::Bilinear;
   tex->wrap = WrapMode::Clamp;
   tex->mipmaps = false;  // text is drawn at its rasterised size
@@ -48,11 +42,11 @@ bool GlyphAtlas::Grow() {
   // Alternate doubling the height and the width; pixels keep their place.
   const int w = pixels().height > pixels().width ? pixels().width * 2 : pixels().width;
   const int h = pixels().height > pixels().width ? pixels().height : pixels().height * 2;
-  Image bigger(w, h, CLEAR);
+  Image bigger = Image::Alpha(w, h);
   for (int y = 0; y < pixels().height; ++y)
-    std::memcpy(&bigger.rgba[static_cast<std::size_t>(y) * w * 4],
-                &pixels().rgba[static_cast<std::size_t>(y) * pixels().width * 4],
-                static_cast<std::size_t>(pixels().width) * 4);
+    std::memcpy(&bigger.rgba[static_cast<std::size_t>(y) * w],
+                &pixels().rgba[static_cast<std::size_t>(y) * pixels().width],
+                static_cast<std::size_t>(pixels().width));
   pixels() = std::move(bigger);
   dirty = true;
   ++gen;
@@ -62,15 +56,14 @@ bool GlyphAtlas::Grow() {
 void GlyphAtlas::Write(glm::ivec2 bottomLeft, int w, int h, const std::uint8_t* coverage) {
   for (int row = 0; row < h; ++row) {
     const int y = bottomLeft.y + h - 1 - row;  // the image's row 0 is at the bottom
-    std::uint8_t* dst = &pixels().rgba[(static_cast<std::size_t>(y) * pixels().width + bottomLeft.x) * 4];
-    const std::uint8_t* src = coverage + static_cast<std::size_t>(row) * w;
-    for (int x = 0; x < w; ++x) dst[x * 4 + 3] = src[x];
+    std::uint8_t* dst = &pixels().rgba[static_cast<std::size_t>(y) * pixels().width + bottomLeft.x];
+    std::memcpy(dst, coverage + static_cast<std::size_t>(row) * w, static_cast<std::size_t>(w));
   }
   dirty = true;
 }
 
 void GlyphAtlas::Clear() {
-  pixels() = Image(START_SIDE, START_SIDE, CLEAR);
+  pixels() = Image::Alpha(START_SIDE, START_SIDE);
   shelves.clear();
   nextShelfY = 0;
   dirty = true;

@@ -9,7 +9,8 @@
 
 namespace tr {
 
-// The one texture every text draws from: glyph coverage in alpha, RGB white. Glyphs are packed on
+// The one texture every text draws from: glyph coverage alone (Image::Format::Alpha8), read as
+// alpha over white. Glyphs are packed on
 // shelves; when the texture is full it doubles (up to MAX_SIDE), and when it cannot grow any
 // more it is cleared. Growing or clearing moves glyphs in UV space, so it bumps generation():
 // meshes laid out before must be laid out again (TextMeshData::atlasGeneration tells).

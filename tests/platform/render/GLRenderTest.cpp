@@ -32,12 +32,13 @@ class ClippedQuad : public UIDrawSource {
  public:
   glm::vec4 clip{0.f, 0.f, 16.f, 16.f};
   Color color{0.f, 1.f, 0.f, 1.f};
+  const Texture* texture = nullptr;
   void BuildDrawList(UIDrawList& list, glm::vec2 screen) override {
     const UIVertex quad[4] = {{{0, 0}, {0, 0}, color},
                               {{screen.x, 0}, {1, 0}, color},
                               {{screen.x, screen.y}, {1, 1}, color},
                               {{0, screen.y}, {0, 1}, color}};
-    list.AddQuad(quad, nullptr, clip);
+    list.AddQuad(quad, texture, clip);
   }
 };
 
@@ -151,6 +152,35 @@ TEST_F(GLFrameTest, OffscreenFrameShowsClearColourLightingWeaponCameraAndUi) {
 
 // Objects that share a mesh and material go out as one instanced call; the pixels must be those
 // of one call per object, colours, mirroring, textures and per-object light sets included.
+// A coverage texture (one channel) draws as white with its alpha, as an RGBA one would.
+TEST_F(GLFrameTest, ACoverageTextureDrawsAsWhiteWithItsAlpha) {
+  if (!OpenWindow()) GTEST_SKIP() << "no GL context: " << error;
+  ASSERT_TRUE(StartRenderer({32, 16})) << error;
+  Camera* cam = MakeCamera({0, 0, 0}, {0, 0, 0}, 60.f);
+  cam->clearFlags = CameraClearFlags::SolidColor;
+  cam->backgroundColor = Color(0.f, 0.f, 1.f, 1.f);
+  Image coverage = Image::Alpha(4, 2);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 2; ++x) coverage.SetPixel(x, y, Color(0.f, 0.f, 0.f, 1.f));  // the left half
+  EXPECT_EQ(coverage.Pixel(0, 1), Color(1.f, 1.f, 1.f, 1.f));
+  EXPECT_EQ(coverage.Pixel(3, 0), Color(1.f, 1.f, 1.f, 0.f));
+  auto texture = std::make_shared<Texture>(std::move(coverage), "coverage");
+  texture->filter = FilterMode::Point;
+  ClippedQuad ui;
+  ui.clip = glm::vec4(-1.f);
+  ui.color = Color(1.f, 0.5f, 0.f, 1.f);
+  ui.texture = texture.get();
+  UIDrawSource::Register(&ui);
+  engine->Step();
+  UIDrawSource::Unregister(&ui);
+  const Image frame = gl->ReadPixels();
+  const Color left = frame.Pixel(4, 8), right = frame.Pixel(28, 8);
+  EXPECT_NEAR(left.r, 1.f, 0.01f);
+  EXPECT_NEAR(left.g, 0.5f, 0.01f);
+  EXPECT_NEAR(left.b, 0.f, 0.01f);
+  EXPECT_EQ(right, Color(0.f, 0.f, 1.f, 1.f)) << "no coverage: the background shows";
+}
+
 TEST_F(GLFrameTest, InstancedDrawsMatchOneCallPerObject) {
   if (!OpenWindow()) GTEST_SKIP() << "no GL context: " << error;
   ASSERT_TRUE(StartRenderer({128, 96})) << error;
@@ -252,6 +282,36 @@ TEST_F(GLFrameTest, MatteMaterialsLoseOnlyTheirHighlight) {
   EXPECT_LE(worst, 1) << "the matte variant lights differently";
   EXPECT_GT(lit, matte.width * matte.height / 4) << "the scene is in view and lit";
   EXPECT_GT(brighter, 20) << "no highlight on the shiny surfaces";
+}
+
+// Two directional lights, one on each face a turned box shows: the second runs in the loop of
+// local lights, far away, and lights its face as the first does, by its own intensity.
+TEST_F(GLFrameTest, ASecondDirectionalLightLightsAsTheFirst) {
+  if (!OpenWindow()) GTEST_SKIP() << "no GL context: " << error;
+  ASSERT_TRUE(StartRenderer({96, 64})) << error;
+  Renderer::ambientLight = Color(0.f);
+  Camera* cam = MakeCamera({0, 0, 0}, {0, 0, 0}, 60.f);
+  cam->clearFlags = CameraClearFlags::SolidColor;
+  cam->backgroundColor = Color(0.f, 0.f, 0.f, 1.f);
+  Object* box = Make("box", {0, 0, 3}, {0, 45, 0});
+  box->transform().SetLocalScale(glm::vec3(2.f));
+  auto* r = box->AddComponent<MeshRenderer>();
+  r->material.color = Color(1.f);
+  r->material.specular = 0.f;
+  auto* key = Make("key", {0, 5, 0}, {0, 90, 0})->AddComponent<Light>();  // along +X: the left face
+  key->type = LightType::Directional;
+  auto* fill = Make("fill", {0, 5, 0}, {0, -90, 0})->AddComponent<Light>();  // along -X: the right one
+  fill->type = LightType::Directional;
+  fill->intensity = 0.5f;
+  {
+    const LeakCheckPause driverVariants;
+    engine->Step();
+  }
+  const Image frame = gl->ReadPixels();
+  Renderer::ambientLight = Color(0.22f, 0.22f, 0.25f, 1.f);
+  // Each face is turned 45 degrees from its light.
+  EXPECT_NEAR(frame.Pixel(30, 32).r, 0.707f, 0.03f);
+  EXPECT_NEAR(frame.Pixel(66, 32).r, 0.354f, 0.03f);
 }
 
 // A cube resting on a floor, seen from straight above, with the key light coming in at 45
