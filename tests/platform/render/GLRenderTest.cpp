@@ -314,6 +314,34 @@ TEST_F(GLFrameTest, ASecondDirectionalLightLightsAsTheFirst) {
   EXPECT_NEAR(frame.Pixel(66, 32).r, 0.354f, 0.03f);
 }
 
+// A variant no draw uses for a while is dropped, and built again, drawing the same, when the
+// object that needs it comes back.
+TEST_F(GLFrameTest, AnIdleLitVariantIsDroppedAndBuiltAgainWhenNeeded) {
+  if (!OpenWindow()) GTEST_SKIP() << "no GL context: " << error;
+  ASSERT_TRUE(StartRenderer({32, 32})) << error;
+  Camera* cam = MakeCamera({0, 0, 0}, {0, 0, 0}, 60.f);
+  cam->clearFlags = CameraClearFlags::SolidColor;
+  cam->backgroundColor = Color(0.f, 0.f, 0.f, 1.f);
+  Object* ball = Make("ball", {0, 0, 3});
+  auto* r = ball->AddComponent<MeshRenderer>();
+  r->primitive = PrimitiveType::Sphere;
+  r->material.color = Color(1.f);
+  auto* lamp = Make("lamp", {0, 0, 1})->AddComponent<Light>();
+  lamp->type = LightType::Point;
+  lamp->range = 5;
+  const LeakCheckPause driverVariants;
+  engine->Step();
+  const Image before = gl->ReadPixels();
+  const int built = gl->litPrograms();
+  ball->SetActive(false);
+  engine->StepFrames(static_cast<int>(GLRenderer::LIT_IDLE_FRAMES) + 240);
+  EXPECT_LT(gl->litPrograms(), built) << "the ball's variant is kept though nothing draws with it";
+  ball->SetActive(true);
+  engine->Step();
+  EXPECT_GT(Brightness(before, 16, 16), 0.5f) << "the ball is in view and lit";
+  EXPECT_LE(WorstDifference(before, gl->ReadPixels()), 1);
+}
+
 // A cube resting on a floor, seen from straight above, with the key light coming in at 45
 // degrees from -Z: its shadow falls on the floor beyond the cube's +Z face. For each kind of key
 // light, the floor in the shadow is dark right up to the cube (no gap under a resting object),
