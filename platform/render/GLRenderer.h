@@ -50,6 +50,11 @@ class GLRenderer final : public Renderer {
   // The last frame drawn, bottom row first, opaque.
   Image ReadPixels() const;
   const RenderStats& stats() const { return frameStats; }
+  // The driver holds about a megabyte for each program, so a variant no draw has used for this many
+  // frames (a range left, a panel closed) goes, to be built again if it is needed again.
+  static constexpr std::int64_t LIT_IDLE_FRAMES = 300;
+  // Lit program variants built and kept now.
+  int litPrograms() const { return static_cast<int>(litVariants.size()); }
   // On (the default), opaque objects that share mesh, material (colour aside) and lights go out
   // in one instanced call; off, every object is its own call. The pixels are the same.
   void SetBatching(bool on) { batching = on; }
@@ -142,9 +147,6 @@ class GLRenderer final : public Renderer {
   // slots: directional and local lights the variant loops over.
   LitVariant* BuildLit(const LitLook& look, const LitSlots& slots, std::string& error);
   std::unordered_map<std::uint32_t, std::unique_ptr<LitVariant>> litVariants;
-  // The driver holds about a megabyte for each program, so a variant no draw has used for this many
-  // frames (a range left, a panel closed) goes, to be built again if it is needed again.
-  static constexpr std::int64_t LIT_IDLE_FRAMES = 300;
   void DropIdleVariants();
   std::uint64_t cameraPass = 0;
   GLProgram sprite;

@@ -77,6 +77,14 @@ class GLFrameTest : public RenderFixture {
     return gl->Init(error);
   }
 
+  // From the origin along +Z, onto a solid background.
+  Camera* FrontCamera(Color background) {
+    Camera* cam = MakeCamera({0, 0, 0}, {0, 0, 0}, 60.f);
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->backgroundColor = background;
+    return cam;
+  }
+
   // Straight down from 8 units over the origin, onto black.
   Camera* OverheadCamera() {
     Camera* cam = MakeCamera({0, 8, 0.5f}, {90, 0, 0}, 60.f);
@@ -95,9 +103,7 @@ TEST_F(GLFrameTest, OffscreenFrameShowsClearColourLightingWeaponCameraAndUi) {
   ASSERT_TRUE(StartRenderer({96, 64})) << error;
   Renderer::ambientLight = Color(0.f);
 
-  Camera* cam = MakeCamera({0, 0, 0}, {0, 0, 0}, 60.f);
-  cam->clearFlags = CameraClearFlags::SolidColor;
-  cam->backgroundColor = Color(0.2f, 0.4f, 0.6f, 1.f);
+  Camera* cam = FrontCamera(Color(0.2f, 0.4f, 0.6f, 1.f));
   cam->cullingMask = ~(1 << 8);
   {
     const LeakCheckPause driverStartUp;  // the driver finishes starting on its first frame
@@ -156,9 +162,7 @@ TEST_F(GLFrameTest, OffscreenFrameShowsClearColourLightingWeaponCameraAndUi) {
 TEST_F(GLFrameTest, ACoverageTextureDrawsAsWhiteWithItsAlpha) {
   if (!OpenWindow()) GTEST_SKIP() << "no GL context: " << error;
   ASSERT_TRUE(StartRenderer({32, 16})) << error;
-  Camera* cam = MakeCamera({0, 0, 0}, {0, 0, 0}, 60.f);
-  cam->clearFlags = CameraClearFlags::SolidColor;
-  cam->backgroundColor = Color(0.f, 0.f, 1.f, 1.f);
+  FrontCamera(Color(0.f, 0.f, 1.f, 1.f));
   Image coverage = Image::Alpha(4, 2);
   for (int y = 0; y < 2; ++y)
     for (int x = 0; x < 2; ++x) coverage.SetPixel(x, y, Color(0.f, 0.f, 0.f, 1.f));  // the left half
@@ -290,9 +294,7 @@ TEST_F(GLFrameTest, ASecondDirectionalLightLightsAsTheFirst) {
   if (!OpenWindow()) GTEST_SKIP() << "no GL context: " << error;
   ASSERT_TRUE(StartRenderer({96, 64})) << error;
   Renderer::ambientLight = Color(0.f);
-  Camera* cam = MakeCamera({0, 0, 0}, {0, 0, 0}, 60.f);
-  cam->clearFlags = CameraClearFlags::SolidColor;
-  cam->backgroundColor = Color(0.f, 0.f, 0.f, 1.f);
+  FrontCamera(Color(0.f, 0.f, 0.f, 1.f));
   Object* box = Make("box", {0, 0, 3}, {0, 45, 0});
   box->transform().SetLocalScale(glm::vec3(2.f));
   auto* r = box->AddComponent<MeshRenderer>();
@@ -312,6 +314,32 @@ TEST_F(GLFrameTest, ASecondDirectionalLightLightsAsTheFirst) {
   // Each face is turned 45 degrees from its light.
   EXPECT_NEAR(frame.Pixel(30, 32).r, 0.707f, 0.03f);
   EXPECT_NEAR(frame.Pixel(66, 32).r, 0.354f, 0.03f);
+}
+
+// A variant no draw uses for a while is dropped, and built again, drawing the same, when the
+// object that needs it comes back.
+TEST_F(GLFrameTest, AnIdleLitVariantIsDroppedAndBuiltAgainWhenNeeded) {
+  if (!OpenWindow()) GTEST_SKIP() << "no GL context: " << error;
+  ASSERT_TRUE(StartRenderer({32, 32})) << error;
+  FrontCamera(Color(0.f, 0.f, 0.f, 1.f));
+  Object* ball = Make("ball", {0, 0, 3});
+  auto* r = ball->AddComponent<MeshRenderer>();
+  r->primitive = PrimitiveType::Sphere;
+  r->material.color = Color(1.f);
+  auto* lamp = Make("lamp", {0, 0, 1})->AddComponent<Light>();
+  lamp->type = LightType::Point;
+  lamp->range = 5;
+  const LeakCheckPause driverVariants;
+  engine->Step();
+  const Image before = gl->ReadPixels();
+  const int built = gl->litPrograms();
+  ball->SetActive(false);
+  engine->StepFrames(static_cast<int>(GLRenderer::LIT_IDLE_FRAMES) + 240);
+  EXPECT_LT(gl->litPrograms(), built) << "the ball's variant is kept though nothing draws with it";
+  ball->SetActive(true);
+  engine->Step();
+  EXPECT_GT(Brightness(before, 16, 16), 0.5f) << "the ball is in view and lit";
+  EXPECT_LE(WorstDifference(before, gl->ReadPixels()), 1);
 }
 
 // A cube resting on a floor, seen from straight above, with the key light coming in at 45
