@@ -281,7 +281,7 @@ int main(int argc, char** argv) {
     tenring::Demo demo(
         opt.demo, input, [&engine] { engine.Step(); },
         [gl](const std::filesystem::path& file, std::string& error) {
-          return tr::Image::SavePng(file.string(), gl->ReadPixels(), error);
+          return gl->SaveFrame(file.string(), error);
         });
     const int status = demo.Run();
     engine.Quit();
@@ -324,7 +324,7 @@ int main(int argc, char** argv) {
 
   if (!opt.screenshot.empty()) {
     std::string error;
-    if (!tr::Image::SavePng(opt.screenshot, gl->ReadPixels(), error)) return Fail(error);
+    if (!gl->SaveFrame(opt.screenshot, error)) return Fail(error);
   }
 
   tr::Scene* scene = engine.GetActiveScene();

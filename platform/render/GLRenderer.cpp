@@ -765,6 +765,24 @@ bool GLRenderer::DrawOffscreen(const Camera& camera, std::span<MeshRenderer* con
   return true;
 }
 
+bool GLRenderer::SaveFrame(const std::string& path, std::string& error) const {
+  const glm::ivec2 size = TargetSize();
+  if (!ready) {
+    error = "cannot write " + path + ": nothing is drawn";
+    return false;
+  }
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  return Image::SavePng(
+      path, size.x, size.y,
+      [&](int bottom, int count, std::uint8_t* rgba) {
+        glReadPixels(0, bottom, size.x, count, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+        const size_t bytes = static_cast<size_t>(size.x) * static_cast<size_t>(count) * 4;
+        for (size_t i = 3; i < bytes; i += 4) rgba[i] = 255;
+      },
+      error);
+}
+
 Image GLRenderer::ReadPixels() const {
   const glm::ivec2 size = TargetSize();
   Image image(size.x, size.y);

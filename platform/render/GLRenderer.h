@@ -49,6 +49,8 @@ class GLRenderer final : public Renderer {
   glm::ivec2 TargetSize() const;
   // The last frame drawn, bottom row first, opaque.
   Image ReadPixels() const;
+  // The same as a PNG file, read back a band of rows at a time: no copy of the frame is held.
+  bool SaveFrame(const std::string& path, std::string& error) const;
   const RenderStats& stats() const { return frameStats; }
   // The driver holds about a megabyte for each program, so a variant no draw has used for this many
   // frames (a range left, a panel closed) goes, to be built again if it is needed again.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <csetjmp>
 #include <cstdio>
+#include <cstring>
 
 #include <png.h>
 #include <stb_image.h>
@@ -125,10 +126,14 @@ bool Image::LoadFile(const std::string& path, Image& out, std::string& error) {
 }
 
 namespace {
-// Writes rows from the top: a frame's rows one at a time, so that no encoded or filtered copy of
-// the whole picture is held (a screenshot of 1280x720 held about 5 MB with one). Only plain data
-// lives here, as libpng reports errors by longjmp. row holds one row of RGBA for Alpha8 images.
-bool WritePngRows(std::FILE* file, const Image& image, std::uint8_t* row) {
+// Rows of a band read at once: few enough to keep a frame's copy out of memory (a screenshot of
+// 1280x720 held two of 4 MB with one), enough that reading stays cheap.
+constexpr int PNG_BAND_ROWS = 32;
+
+// Writes width x height RGBA rows from the top, a band at a time, so that no copy of the whole
+// picture, encoded or not, is held. Only plain data lives here, as libpng reports errors by
+// longjmp; band holds PNG_BAND_ROWS rows.
+bool WritePngRows(std::FILE* file, int width, int height, const Image::ReadRows& read, std::uint8_t* band) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   if (!png) return false;
   png_infop info = png_create_info_struct(png);
@@ -137,21 +142,15 @@ bool WritePngRows(std::FILE* file, const Image& image, std::uint8_t* row) {
     return false;
   }
   png_init_io(png, file);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(image.width), static_cast<png_uint_32>(image.height), 8,
+  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
-  const size_t width = static_cast<size_t>(image.width);
-  for (int y = image.height - 1; y >= 0; --y) {
-    const std::uint8_t* src = image.rgba.data() + static_cast<size_t>(y) * width * image.BytesPerPixel();
-    if (image.format == Image::Format::Alpha8) {
-      for (size_t x = 0; x < width; ++x) {
-        row[x * 4] = row[x * 4 + 1] = row[x * 4 + 2] = 255;
-        row[x * 4 + 3] = src[x];
-      }
-      src = row;
-    }
-    png_write_row(png, src);
+  const size_t row = static_cast<size_t>(width) * 4;
+  for (int top = height; top > 0; top -= PNG_BAND_ROWS) {
+    const int bottom = top > PNG_BAND_ROWS ? top - PNG_BAND_ROWS : 0;
+    read(bottom, top - bottom, band);
+    for (int y = top - 1; y >= bottom; --y) png_write_row(png, band + static_cast<size_t>(y - bottom) * row);
   }
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
@@ -159,13 +158,14 @@ bool WritePngRows(std::FILE* file, const Image& image, std::uint8_t* row) {
 }
 }  // namespace
 
-bool Image::SavePng(const std::string& path, const Image& image, std::string& error) {
+bool Image::SavePng(const std::string& path, int width, int height, const ReadRows& read,
+                    std::string& error) {
   error = "cannot write " + path;
-  if (image.Empty()) return false;
+  if (width <= 0 || height <= 0) return false;
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (!file) return false;
-  std::vector<std::uint8_t> row(image.format == Format::Alpha8 ? static_cast<size_t>(image.width) * 4 : 0);
-  const bool written = WritePngRows(file, image, row.data());
+  std::vector<std::uint8_t> band(static_cast<size_t>(width) * 4 * PNG_BAND_ROWS);
+  const bool written = WritePngRows(file, width, height, read, band.data());
   const bool closed = std::fclose(file) == 0;
   if (!written || !closed) {
     std::remove(path.c_str());
@@ -173,6 +173,27 @@ bool Image::SavePng(const std::string& path, const Image& image, std::string& er
   }
   error.clear();
   return true;
+}
+
+bool Image::SavePng(const std::string& path, const Image& image, std::string& error) {
+  const size_t width = static_cast<size_t>(std::max(0, image.width));
+  const size_t bytes = static_cast<size_t>(image.BytesPerPixel());
+  return SavePng(
+      path, image.width, image.height,
+      [&](int bottom, int count, std::uint8_t* rgba) {
+        for (int y = bottom; y < bottom + count; ++y, rgba += width * 4) {
+          const std::uint8_t* src = &image.rgba[static_cast<size_t>(y) * width * bytes];
+          if (image.format == Format::Rgba8) {
+            std::memcpy(rgba, src, width * 4);
+            continue;
+          }
+          for (size_t x = 0; x < width; ++x) {
+            rgba[x * 4] = rgba[x * 4 + 1] = rgba[x * 4 + 2] = 255;
+            rgba[x * 4 + 3] = src[x];
+          }
+        }
+      },
+      error);
 }
 
 Image ImageGen::Solid(int w, int h, Color c) {

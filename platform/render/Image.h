@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,12 @@ struct Image {
   // Reads a PNG (or anything stb_image reads); an error text names the path.
   static bool LoadFile(const std::string& path, Image& out, std::string& error);
   static bool SavePng(const std::string& path, const Image& image, std::string& error);
+  // The same for an RGBA picture that is not in memory whole: read(bottom, count, rgba) fills
+  // rows bottom to bottom + count - 1 (row 0 at the bottom), a band of at most a few dozen rows
+  // at a time, top band first.
+  using ReadRows = std::function<void(int bottom, int count, std::uint8_t* rgba)>;
+  static bool SavePng(const std::string& path, int width, int height, const ReadRows& read,
+                      std::string& error);
 };
 
 // Procedural images, so that the game needs no downloaded art. Deterministic for a seed.

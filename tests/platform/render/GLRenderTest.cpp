@@ -185,6 +185,28 @@ TEST_F(GLFrameTest, ACoverageTextureDrawsAsWhiteWithItsAlpha) {
   EXPECT_EQ(right, Color(0.f, 0.f, 1.f, 1.f)) << "no coverage: the background shows";
 }
 
+// A frame saved band by band is the frame read back whole, the right way up, for a height that
+// is no whole number of bands.
+TEST_F(GLFrameTest, ASavedFrameIsTheFrameReadBack) {
+  if (!OpenWindow()) GTEST_SKIP() << "no GL context: " << error;
+  ASSERT_TRUE(StartRenderer({40, 70})) << error;
+  FrontCamera(Color(0.f, 0.f, 1.f, 1.f));
+  ClippedQuad ui;  // green in the bottom left corner
+  UIDrawSource::Register(&ui);
+  engine->Step();
+  UIDrawSource::Unregister(&ui);
+  const Image frame = gl->ReadPixels();
+  ASSERT_EQ(frame.Pixel(2, 2), Color(0, 1, 0, 1));
+  const std::string file = (std::filesystem::temp_directory_path() / "tenring-saved-frame.png").string();
+  ASSERT_TRUE(gl->SaveFrame(file, error)) << error;
+  Image saved;
+  ASSERT_TRUE(Image::LoadFile(file, saved, error)) << error;
+  std::filesystem::remove(file);
+  ASSERT_EQ(saved.width, 40);
+  ASSERT_EQ(saved.height, 70);
+  EXPECT_EQ(saved.rgba, frame.rgba);
+}
+
 TEST_F(GLFrameTest, InstancedDrawsMatchOneCallPerObject) {
   if (!OpenWindow()) GTEST_SKIP() << "no GL context: " << error;
   ASSERT_TRUE(StartRenderer({128, 96})) << error;
