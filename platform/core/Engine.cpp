@@ -30,6 +30,7 @@ Engine::Engine(EngineConfig cfg) : config(cfg), routines(std::make_unique<Routin
   assert(!current && "only one Engine at a time");
   current = this;
   Time::Reset();
+  FreeMemory::KeepLargeBlocksApart();
   if (config.seed != 0) Random::Seed(config.seed);
   kept->loaded = true;
   // There is always an active scene for new objects to go into.
