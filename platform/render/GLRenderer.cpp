@@ -207,9 +207,12 @@ std::uint32_t GLRenderer::LightsReaching(const DrawItem& item) const {
     if (DistanceToBounds(*item.mesh, item.model, glm::vec3(l.position)) >= l.range) continue;
     // A spot's light ends at its cone (the shader's cone ramp is 0 outside it): the bounds must
     // reach into the cone widened by the angle they span from the light.
-    if (l.type == LightType::Spot && distance > item.radius) {
-      const float toAxis = std::acos(std::clamp(glm::dot(toItem / distance, l.forward), -1.f, 1.f));
-      if (toAxis > l.halfAngle + std::asin(item.radius / distance)) continue;
+    if (l.type == LightType::Spot) {
+      if (distance > item.radius) {
+        const float toAxis = std::acos(std::clamp(glm::dot(toItem / distance, l.forward), -1.f, 1.f));
+        if (toAxis > l.halfAngle + std::asin(item.radius / distance)) continue;
+      }
+      if (OutsideCone(*item.mesh, item.model, glm::vec3(l.position), l.forward, l.halfAngle)) continue;
     }
     if (behind(glm::vec4(glm::vec3(l.position), 1.f))) continue;
     mask |= 1u << i;

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <utility>
 
+#include <glm/gtc/constants.hpp>
+
 #include "platform/core/Object.h"
 #include "platform/render/Screen.h"
 
@@ -66,6 +68,29 @@ bool LitFaceInView(const Mesh& box, const glm::mat4& model, glm::vec3 eye, glm::
       if (glm::dot(n, toLight) > -1e-4f * glm::length(n) * glm::length(toLight)) return true;
     }
   return false;
+}
+
+bool OutsideCone(const Mesh& mesh, const glm::mat4& model, glm::vec3 apex, glm::vec3 axis, float halfAngle) {
+  if (halfAngle >= glm::half_pi<float>()) return false;
+  glm::vec3 corners[8];
+  for (int k = 0; k < 8; ++k) {
+    const glm::vec3 sign(k & 1 ? 1.f : -1.f, k & 2 ? 1.f : -1.f, k & 4 ? 1.f : -1.f);
+    corners[k] = glm::vec3(model * glm::vec4(mesh.boundsCenter() + sign * mesh.boundsExtents(), 1.f)) - apex;
+  }
+  // The box is outside when all of it lies beyond one plane through the apex that holds the cone
+  // on its other side: the plane behind the apex, or the one touching the cone along the line
+  // nearest the box's centre.
+  const auto beyond = [&](glm::vec3 normal) {
+    for (const glm::vec3& c : corners)
+      if (glm::dot(c, normal) <= 0.f) return false;
+    return true;
+  };
+  if (beyond(-axis)) return true;
+  const glm::vec3 toCentre = glm::vec3(model * glm::vec4(mesh.boundsCenter(), 1.f)) - apex;
+  const glm::vec3 across = toCentre - glm::dot(toCentre, axis) * axis;
+  const float length = glm::length(across);
+  if (length < 1e-6f) return false;  // the centre on the axis: inside
+  return beyond(across / length * std::cos(halfAngle) - axis * std::sin(halfAngle));
 }
 
 void RenderQueue::Build(const Camera& camera) {

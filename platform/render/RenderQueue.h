@@ -37,6 +37,11 @@ float DistanceToBounds(const Mesh& mesh, const glm::mat4& model, glm::vec3 point
 // position. A face's normal is the same all over it, so a light behind the plane of every face
 // in view adds nothing to the box's pixels.
 bool LitFaceInView(const Mesh& box, const glm::mat4& model, glm::vec3 eye, glm::vec4 light);
+// Whether a mesh's bounding box under a model matrix lies wholly outside a spot's cone (apex, unit
+// axis, half angle below 90 degrees), so that the spot adds nothing to it. A wide box can hold the
+// apex inside its bounding sphere (a ceiling over a lamp that shines down), where no test by the
+// sphere can leave it out.
+bool OutsideCone(const Mesh& mesh, const glm::mat4& model, glm::vec3 apex, glm::vec3 axis, float halfAngle);
 
 // What one camera draws: the renderers and particle systems on layers it sees and inside its
 // view, opaque ones front to back (big ones late, as they are the most hidden), blended ones back to front,

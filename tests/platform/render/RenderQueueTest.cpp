@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "tests/platform/render/RenderFixture.h"
@@ -157,6 +158,42 @@ TEST(LitFaceInViewTest, LightMustBeInFrontOfAFaceInView) {
       {"mirrored, a lamp behind", *unit, mirrored, {5, 0, 0}, {-3, 0, 0, 1}, false},
   };
   for (const Case& c : cases) EXPECT_EQ(LitFaceInView(c.mesh, c.model, c.eye, c.light), c.lit) << c.name;
+}
+
+// The booth lamp of a hall: 22 up, shining down and a little forward, 70 degrees wide. The
+// ceiling's baffle spans the hall above it, so its bounding sphere holds the lamp.
+TEST(OutsideConeTest, LeavesOutBoxesWhollyOutsideTheCone) {
+  const glm::vec3 apex(0, 22, 4);
+  const glm::vec3 down =
+      glm::normalize(glm::vec3(0, -std::sin(glm::radians(80.f)), std::cos(glm::radians(80.f))));
+  const float half = glm::radians(35.f);
+  const auto baffle = Mesh::Primitive(PrimitiveType::Box, {84, 8, 1.2f});
+  const auto unit = Mesh::Primitive(PrimitiveType::Box, glm::vec3(1));
+  const auto at = [](glm::vec3 p) { return glm::translate(glm::mat4(1.f), p); };
+  // The cone's edge 10 below the apex, in the plane x = 0: a point on it, and the direction off it.
+  const glm::vec3 edgeDirection =
+      glm::vec3(glm::rotate(glm::mat4(1.f), half, glm::vec3(1, 0, 0)) * glm::vec4(down, 0.f));
+  const glm::vec3 edge = apex + edgeDirection * 10.f;
+  glm::vec3 outwards = glm::normalize(glm::cross(glm::vec3(1, 0, 0), edgeDirection));
+  if (glm::dot(outwards, down) > 0.f) outwards = -outwards;  // away from the axis
+  struct Case {
+    const char* name;
+    const Mesh& mesh;
+    glm::mat4 model;
+    bool outside;
+  } cases[] = {
+      {"a baffle over the lamp", *baffle, at({0, 30, 40}), true},
+      {"a baffle low enough to dip into the cone", *baffle, at({0, 10, 10}), false},
+      {"a floor under it", *baffle, at({0, 0, 8}), false},
+      {"the lamp inside the box", *unit, at(apex), false},
+      {"behind the lamp", *unit, at(apex - down * 3.f), true},
+      {"just outside the edge", *unit, at(edge + outwards * 0.9f), true},
+      {"straddling the edge", *unit, at(edge + outwards * 0.3f), false},
+      {"on the axis, far", *unit, at(apex + down * 30.f), false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(OutsideCone(c.mesh, c.model, apex, down, half), c.outside) << c.name;
+  // A cone as wide as a half-space is never judged this way.
+  EXPECT_FALSE(OutsideCone(*unit, at(apex - down * 3.f), apex, down, glm::half_pi<float>()));
 }
 
 }  // namespace
