@@ -414,10 +414,9 @@ void GLRenderer::DrawCamera(const Camera& camera, glm::ivec2 size, bool built) {
 }
 
 namespace {
+// Materials that one draw can serve: the rest of a material travels with each instance.
 bool SameLook(const Material& a, const Material& b) {
-  return a.unlit == b.unlit && a.emission == b.emission && a.specular == b.specular &&
-         std::max(1.f, a.shininess) == std::max(1.f, b.shininess) && a.textureScale == b.textureScale &&
-         a.renderMode == b.renderMode;
+  return a.unlit == b.unlit && (a.specular != 0.f) == (b.specular != 0.f) && a.renderMode == b.renderMode;
 }
 }  // namespace
 
@@ -470,9 +469,12 @@ void GLRenderer::DrawItems(const std::vector<DrawItem>& items, bool blended) {
   for (size_t i = 0; i < items.size(); ++i) {
     Batch& b = batches[static_cast<size_t>(batchOfItem[i])];
     const DrawItem& item = items[i];
+    const Material& m = item.renderer->material;
+    // Phong's exponent for the same size of highlight as Blinn-Phong's with the material's.
     instances[static_cast<size_t>(b.firstInstance + b.count++)] = {
-        item.model, glm::transpose(glm::inverse(glm::mat3(item.model))),
-        glm::vec4(item.renderer->material.color)};
+        item.model, glm::transpose(glm::inverse(glm::mat3(item.model))), glm::vec4(m.color),
+        glm::vec4(glm::vec3(m.emission), m.specular),
+        glm::vec3(m.textureScale, std::max(1.f, m.shininess * 0.25f))};
   }
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
   // A fresh store each time: llvmpipe would otherwise wait for the draws still reading the old one.
@@ -483,10 +485,7 @@ void GLRenderer::DrawItems(const std::vector<DrawItem>& items, bool blended) {
   for (const Batch& b : batches) {
     const Material& m = b.item->renderer->material;
     const bool shadowed = !m.unlit && b.inShadowMap;
-    LitVariant* variant =
-        Lit({b.texture != nullptr, m.unlit, !m.unlit && m.specular != 0.f, shadowed}, b.lights);
-    if (!variant) continue;
-    GLProgram& lit = variant->program;
+    if (!Lit({b.texture != nullptr, m.unlit, !m.unlit && m.specular != 0.f, shadowed}, b.lights)) continue;
     if (blended) {
       if (m.renderMode == RenderMode::Additive)
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
@@ -506,13 +505,10 @@ void GLRenderer::DrawItems(const std::vector<DrawItem>& items, bool blended) {
     for (GLuint c = 0; c < 4; ++c) attribute(3 + c, 4, offsetof(Instance, model) + c * sizeof(glm::vec4));
     for (GLuint c = 0; c < 3; ++c) attribute(7 + c, 3, offsetof(Instance, normal) + c * sizeof(glm::vec3));
     attribute(10, 4, offsetof(Instance, color));
+    attribute(11, 4, offsetof(Instance, emission));
+    attribute(12, 3, offsetof(Instance, surface));
 
     if (b.texture) textures.Bind(b.texture);
-    glUniform3fv(lit.Uniform("uEmission"), 1, glm::value_ptr(glm::vec3(m.emission)));
-    glUniform1f(lit.Uniform("uSpecular"), m.specular);
-    // Phong's exponent for the same size of highlight as Blinn-Phong's with the material's.
-    glUniform1f(lit.Uniform("uShininess"), std::max(1.f, m.shininess * 0.25f));
-    glUniform2fv(lit.Uniform("uUvScale"), 1, glm::value_ptr(m.textureScale));
     // A mirrored object turns its faces inside out; flip the winding that counts as front.
     if (b.mirrored) glFrontFace(GL_CCW);
     glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr, b.count);
@@ -738,7 +734,7 @@ void GLRenderer::DrawShadowMap(const Camera& viewer, const std::vector<DrawItem>
       glVertexAttribDivisor(3 + c, 1);
     }
     // The lit pass's other instance data is not in this buffer.
-    for (GLuint a = 7; a <= 10; ++a) glDisableVertexAttribArray(a);
+    for (GLuint a = 7; a <= 12; ++a) glDisableVertexAttribArray(a);
     if (flipped) glFrontFace(GL_CCW);
     glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(end - first));
     if (flipped) glFrontFace(GL_CW);

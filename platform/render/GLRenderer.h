@@ -172,6 +172,8 @@ class GLRenderer final : public Renderer {
     glm::mat4 model;
     glm::mat3 normal;
     glm::vec4 color;
+    glm::vec4 emission;  // and the highlight's strength
+    glm::vec3 surface;   // the texture's scale and the Phong exponent
   };
   struct Batch {
     const DrawItem* item;  // the first; its mesh and material stand for the batch

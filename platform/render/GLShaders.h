@@ -3,8 +3,10 @@
 
 namespace tr::glsl {
 
-// One draw call covers every instance of a mesh that shares a material and a light set; each
-// instance brings its own model and normal matrices and colour. The renderer puts "#version 330
+// One draw call covers every instance of a mesh that shares a texture, a shader variant and a light
+// set; each instance brings its own model and normal matrices, colour and the rest of its material
+// (so that no uniform changes from one draw to the next: llvmpipe pays for every change of
+// constants, more than a small draw costs). The renderer puts "#version 330
 // core" and the define SHADOW in front. With SHADOW, the point's place in the key light's shadow
 // map, taken a little off the surface along its normal (by a constant plus a part of its depth
 // along uShadowAxis, for a spot's widening texels) so that a surface does not shadow itself.
@@ -15,12 +17,15 @@ layout(location = 2) in vec2 aUv;
 layout(location = 3) in mat4 aModel;         // locations 3 to 6
 layout(location = 7) in mat3 aNormalMatrix;  // locations 7 to 9
 layout(location = 10) in vec4 aColor;
+layout(location = 11) in vec4 aEmission;  // rgb emission, a the highlight's strength
+layout(location = 12) in vec3 aSurface;   // xy the texture's scale, z the Phong exponent
 uniform mat4 uViewProjection;
-uniform vec2 uUvScale;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 flat out vec4 vColor;
+flat out vec4 vEmission;
+flat out float vShininess;
 #if SHADOW
 uniform mat4 uShadowMatrix;
 uniform vec2 uShadowBias;
@@ -31,8 +36,10 @@ void main() {
   vec4 world = aModel * vec4(aPosition, 1.0);
   vWorld = world.xyz;
   vNormal = aNormalMatrix * aNormal;
-  vUv = aUv * uUvScale;
+  vUv = aUv * aSurface.xy;
   vColor = aColor;
+  vEmission = aEmission;
+  vShininess = aSurface.z;
 #if SHADOW
   float offset = uShadowBias.x + uShadowBias.y * max(dot(uShadowAxis.xyz, world.xyz) + uShadowAxis.w, 0.0);
   vShadow = uShadowMatrix * vec4(world.xyz + normalize(vNormal) * offset, 1.0);
@@ -77,16 +84,15 @@ void main() {
 // position and .w the slope of a spot's cone ramp; uLightDirection.xyz the unit vector towards the light
 // (against the way it shines) and .w the ramp's offset, so that the cone factor is clamp(cos(angle off the
 // axis) * slope + offset, 0, 1), smoothed; uLightColor.rgb colour times intensity and .w one over the range
-// squared. Unused slots hold lights that add nothing. uShininess is the Phong exponent.
+// squared. Unused slots hold lights that add nothing. vShininess is the Phong exponent.
 inline constexpr const char* LIT_FRAGMENT_BODY = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 flat in vec4 vColor;
-uniform vec3 uEmission;
+flat in vec4 vEmission;
+flat in float vShininess;
 uniform sampler2D uTexture;
-uniform float uSpecular;
-uniform float uShininess;
 uniform vec3 uAmbient;
 uniform vec3 uCameraPosition;
 uniform vec4 uLightPosition[LIGHTS];
@@ -109,7 +115,7 @@ vec3 Shade(vec3 n, vec3 r, vec3 l, vec3 c) {
 #if SPECULAR
   float s = max(dot(r, l), 0.0);
   // Schlick's stand-in for pow(s, shininess): much cheaper on software rasterisers.
-  highlight += c * (ndl > 0.0 ? s / (uShininess + s * (1.0 - uShininess)) : 0.0);
+  highlight += c * (ndl > 0.0 ? s / (vShininess + s * (1.0 - vShininess)) : 0.0);
 #endif
   return c * max(ndl, 0.0);
 }
@@ -149,9 +155,9 @@ void main() {
     float cone = clamp(dot(l, uLightDirection[i].xyz) * uLightPosition[i].w + uLightDirection[i].w, 0.0, 1.0);
     diffuse += Shade(n, r, l, c * (cone * cone * (3.0 - 2.0 * cone) * Lit(i)));
   }
-  rgb = base.rgb * diffuse + highlight * uSpecular;
+  rgb = base.rgb * diffuse + highlight * vEmission.a;
 #endif
-  fragColor = vec4(rgb + uEmission, base.a);
+  fragColor = vec4(rgb + vEmission.rgb, base.a);
 }
 )";
 

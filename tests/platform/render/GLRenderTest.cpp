@@ -224,6 +224,11 @@ TEST_F(GLFrameTest, InstancedDrawsMatchOneCallPerObject) {
     r->size = glm::vec3(0.9f);
     r->material.color = Color(0.3f + 0.06f * static_cast<float>(i), 0.8f, 0.5f, 1.f);
     if (i % 3 == 0) r->material.SetTexture(checker);
+    // The rest of the material differs within a batch too: it travels with each instance.
+    r->material.emission = Color(i % 4 == 1 ? 0.3f : 0.f, 0.f, 0.05f * static_cast<float>(i % 3), 1.f);
+    r->material.specular = 0.2f + 0.1f * static_cast<float>(i % 3);
+    r->material.shininess = 8.f + 16.f * static_cast<float>(i % 4);
+    r->material.textureScale = glm::vec2(1.f + static_cast<float>(i % 2), 1.f);
   }
   auto* floor = Make("floor")->AddComponent<MeshRenderer>();
   floor->primitive = PrimitiveType::Plane;
@@ -263,6 +268,35 @@ TEST_F(GLFrameTest, InstancedDrawsMatchOneCallPerObject) {
 
 // A material without a highlight takes a variant that leaves the highlight out: the same pixels
 // as one with a highlight too faint to show, and darker than a shiny one where the lights glint.
+// Boxes that differ only in their glow share one draw call, and each still glows its own colour.
+TEST_F(GLFrameTest, EachInstanceOfADrawKeepsItsOwnMaterial) {
+  if (!OpenWindow()) GTEST_SKIP() << "no GL context: " << error;
+  ASSERT_TRUE(StartRenderer({96, 64})) << error;
+  FrontCamera(Color(0.f, 0.f, 0.f, 1.f));
+  const Color glows[] = {{1.f, 0.f, 0.f, 1.f}, {0.f, 1.f, 0.f, 1.f}};
+  for (int i = 0; i < 2; ++i) {
+    auto* r = Make("box", {i == 0 ? -1.2f : 1.2f, 0.f, 4.f})->AddComponent<MeshRenderer>();
+    r->primitive = PrimitiveType::Box;
+    r->size = glm::vec3(1.f);
+    r->material.color = Color(0.f, 0.f, 0.f, 1.f);
+    r->material.specular = 0.f;
+    r->material.emission = glows[i];
+  }
+  {
+    const LeakCheckPause driverStartUp;
+    engine->Step();
+  }
+  const Image frame = gl->ReadPixels();
+  EXPECT_EQ(gl->stats().meshDrawCalls, 1);
+  // The left box is on the image's left: the camera looks along +Z with +X to its right.
+  const Color left = frame.Pixel(frame.width / 4, frame.height / 2);
+  const Color right = frame.Pixel(frame.width * 3 / 4, frame.height / 2);
+  EXPECT_GT(left.r, 0.9f);
+  EXPECT_LT(left.g, 0.1f);
+  EXPECT_GT(right.g, 0.9f);
+  EXPECT_LT(right.r, 0.1f);
+}
+
 TEST_F(GLFrameTest, MatteMaterialsLoseOnlyTheirHighlight) {
   if (!OpenWindow()) GTEST_SKIP() << "no GL context: " << error;
   ASSERT_TRUE(StartRenderer({96, 96})) << error;
