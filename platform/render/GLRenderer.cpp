@@ -47,6 +47,7 @@ void GLRenderer::Release() {
   if (shadowTexture) glDeleteTextures(1, &shadowTexture);
   targetFramebuffer = targetDepth = shadowFramebuffer = shadowTexture = 0;
   shadowDrawn = false;
+  keptSquare.valid = false;
   drawnCasters.clear();
   targetDepthSize = glm::ivec2(0);
   if (colorBuffer) glDeleteRenderbuffers(1, &colorBuffer);
@@ -620,7 +621,8 @@ void GLRenderer::DrawShadowMap(const Camera& viewer, const std::vector<DrawItem>
     // ...cut to the viewer's frustum up to there when that is larger still (a range's floor
     // reaches far beyond what it shows). A room stays whole, so that the map holds still, and
     // need not be drawn again, while the camera orbits inside it...
-    if (std::max(hi.x - lo.x, hi.y - lo.y) > SHADOW_DISTANCE) {
+    const bool cut = std::max(hi.x - lo.x, hi.y - lo.y) > SHADOW_DISTANCE;
+    if (cut) {
       glm::vec2 flo(1e30f), fhi(-1e30f);
       for (int k = 0; k < 8; ++k) {
         const glm::vec3 corner = viewer.ViewportToWorldPoint(
@@ -632,6 +634,21 @@ void GLRenderer::DrawShadowMap(const Camera& viewer, const std::vector<DrawItem>
       lo = glm::vec3(glm::max(glm::vec2(lo), flo), lo.z);
       hi = glm::vec3(glm::min(glm::vec2(hi), fhi), hi.z);
       if (lo.x >= hi.x || lo.y >= hi.y) return;
+      // ...and kept while the cut still fits in the square drawn last, so that the aim's sway or a
+      // look around does not draw the map again every frame. A new square takes a margin for that.
+      const KeptSquare& k = keptSquare;
+      if (k.valid && k.view == view && glm::all(glm::greaterThanEqual(glm::vec2(lo), k.lo)) &&
+          glm::all(glm::lessThanEqual(glm::vec2(hi), k.hi)) && hi.z <= k.far) {
+        lo = glm::vec3(k.lo, lo.z);
+        hi = glm::vec3(k.hi, k.far);
+      } else {
+        const float margin = SHADOW_KEEP_MARGIN * std::max(hi.x - lo.x, hi.y - lo.y);
+        lo -= glm::vec3(margin, margin, 0.f);
+        hi += glm::vec3(margin, margin, margin);
+        keptSquare = {true, view, glm::vec2(lo), glm::vec2(hi), hi.z};
+      }
+    } else {
+      keptSquare.valid = false;
     }
     // ...square, in steps of a quarter octave and moved by whole texels, so that its edges do
     // not crawl as it follows the view.

@@ -57,8 +57,8 @@ class GLRenderer final : public Renderer {
   static constexpr std::int64_t LIT_IDLE_FRAMES = 300;
   // Lit program variants built and kept now.
   int litPrograms() const { return static_cast<int>(litVariants.size()); }
-  // On (the default), opaque objects that share mesh, material (colour aside) and lights go out
-  // in one instanced call; off, every object is its own call. The pixels are the same.
+  // On (the default), opaque objects that share mesh, texture and shader variant go out in one
+  // instanced call; off, every object is its own call. The pixels are the same.
   void SetBatching(bool on) { batching = on; }
   // On (the default), the key light (Light::ShadowCaster) casts shadows through a shadow map
   // fitted to what the first screen camera sees within SHADOW_DISTANCE; off, nothing casts.
@@ -69,6 +69,9 @@ class GLRenderer final : public Renderer {
   int uiOccluderTriangles() const { return ui.occluderTriangles(); }
   static constexpr int SHADOW_MAP_SIZE = 2048;
   static constexpr float SHADOW_DISTANCE = 25.f;
+  // How far a square that follows the view reaches beyond what it needs, on each side, as a part
+  // of its size: the view may turn by about that much before the map is drawn again.
+  static constexpr float SHADOW_KEEP_MARGIN = 0.125f;
   bool DrawOffscreen(const Camera& camera, std::span<MeshRenderer* const> renderers,
                      std::span<Light* const> lights, Image* readBack) override;
 
@@ -133,6 +136,14 @@ class GLRenderer final : public Renderer {
   // What the map holds: its matrix and each caster's mesh and model, in drawing order.
   bool shadowDrawn = false;
   glm::mat4 drawnViewProjection{1.f};
+  // A directional light's square that followed the view, kept while what the view needs fits in
+  // it: x and y in the light's view, and the far end of its depth.
+  struct KeptSquare {
+    bool valid = false;
+    glm::mat4 view{1.f};
+    glm::vec2 lo{0.f}, hi{0.f};
+    float far = 0.f;
+  } keptSquare;
   // Held, so that a new mesh never takes an old one's address and passes for it.
   std::vector<std::pair<std::shared_ptr<Mesh>, glm::mat4>> drawnCasters;
   // The lit program in the variant a batch needs, built on first use.

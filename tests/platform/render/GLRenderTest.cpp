@@ -489,6 +489,32 @@ TEST_F(GLFrameTest, HeldObjectsCastNoShadowsAndLeaveTheMapStanding) {
   EXPECT_LT(Brightness(shadowed, static_cast<int>(shade.x), static_cast<int>(shade.y)), 0.5f * lit);
 }
 
+// On a floor far larger than the map's reach, the map follows the view: a small turn (the aim's
+// sway) keeps the map drawn last, a large one draws it again.
+TEST_F(GLFrameTest, AMapThatFollowsTheViewStandsThroughASmallTurn) {
+  if (!OpenWindow()) GTEST_SKIP() << "no GL context: " << error;
+  ASSERT_TRUE(StartRenderer({96, 64})) << error;
+  Camera* cam = MakeCamera({0, 1.7f, 0}, {10, 0, 0}, 60.f);
+  cam->clearFlags = CameraClearFlags::SolidColor;
+  Make("floor", {0, -0.05f, 0})->AddComponent<MeshRenderer>()->size = {200, 0.1f, 200};
+  for (int i = 0; i < 8; ++i) {
+    const float a = glm::radians(45.f * static_cast<float>(i));
+    Make("post", {8.f * std::sin(a), 1.f, 8.f * std::cos(a)})->AddComponent<MeshRenderer>()->size = {0.5f, 2,
+                                                                                                     0.5f};
+  }
+  Make("sun", {0, 10, 0}, {50, 30, 0})->AddComponent<Light>()->type = LightType::Directional;
+  const auto castersAfterTurningTo = [&](float yaw) {
+    cam->transform().SetEulerAngles({10.f, yaw, 0.f});
+    const LeakCheckPause driverVariants;
+    engine->Step();
+    return gl->stats().shadowCasters;
+  };
+  EXPECT_GT(castersAfterTurningTo(0.f), 0);
+  EXPECT_EQ(castersAfterTurningTo(2.f), 0) << "a small turn keeps the map";
+  EXPECT_EQ(castersAfterTurningTo(-1.f), 0);
+  EXPECT_GT(castersAfterTurningTo(60.f), 0) << "a large turn needs a new one";
+}
+
 // A UI layer of quads given as (rectangle in pixels, colour, texture, clip, coverage only).
 class QuadLayer : public UIDrawSource {
  public:
