@@ -40,6 +40,10 @@ void GLRenderer::Release() {
   depthOnly.Release();
   uiOccluder.Release();
   spritePlain.Release();
+  if (mergedVao) glDeleteVertexArrays(1, &mergedVao);
+  if (mergedVbo) glDeleteBuffers(1, &mergedVbo);
+  if (mergedIbo) glDeleteBuffers(1, &mergedIbo);
+  mergedVao = mergedVbo = mergedIbo = 0;
   if (framebuffer) glDeleteFramebuffers(1, &framebuffer);
   if (targetFramebuffer) glDeleteFramebuffers(1, &targetFramebuffer);
   if (targetDepth) glDeleteRenderbuffers(1, &targetDepth);
@@ -449,9 +453,10 @@ void GLRenderer::DrawItems(const std::vector<DrawItem>& items, bool blended) {
     }
     if (found < 0) {
       found = static_cast<int>(batches.size());
-      batches.push_back({&item, texture, lights, mirrored, false, 0, 0});
+      batches.push_back({&item, texture, lights, mirrored, false, 0, 0, -1, 0, 0, 0, 0.f});
     }
     Batch& batch = batches[static_cast<size_t>(found)];
+    batch.onScreen = std::max(batch.onScreen, item.onScreen);
     if (shadow.index >= 0 && (lights & (1u << shadow.index)) && !batch.inShadowMap)
       batch.inShadowMap = InShadowMap(item);
     // A light that does not reach an object's bounds adds exactly nothing to its pixels, so a
@@ -460,6 +465,7 @@ void GLRenderer::DrawItems(const std::vector<DrawItem>& items, bool blended) {
     ++batch.count;
     batchOfItem[i] = found;
   }
+  if (group) MergeSmallBatches();
   int next = 0;
   for (Batch& b : batches) {
     b.firstInstance = next;
@@ -469,6 +475,7 @@ void GLRenderer::DrawItems(const std::vector<DrawItem>& items, bool blended) {
   instances.resize(items.size());
   for (size_t i = 0; i < items.size(); ++i) {
     Batch& b = batches[static_cast<size_t>(batchOfItem[i])];
+    if (b.leader >= 0) continue;
     const DrawItem& item = items[i];
     const Material& m = item.renderer->material;
     // Phong's exponent for the same size of highlight as Blinn-Phong's with the material's.
@@ -481,9 +488,12 @@ void GLRenderer::DrawItems(const std::vector<DrawItem>& items, bool blended) {
   // A fresh store each time: llvmpipe would otherwise wait for the draws still reading the old one.
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(Instance)),
                instances.data(), GL_STREAM_DRAW);
+  if (group) FillMerged(items);
 
   constexpr auto stride = static_cast<GLsizei>(sizeof(Instance));
-  for (const Batch& b : batches) {
+  for (size_t index = 0; index < batches.size(); ++index) {
+    const Batch& b = batches[index];
+    if (b.leader >= 0 && b.leader != static_cast<int>(index)) continue;  // drawn with its leader
     const Material& m = b.item->renderer->material;
     const bool shadowed = !m.unlit && b.inShadowMap;
     if (!Lit({b.texture != nullptr, m.unlit, !m.unlit && m.specular != 0.f, shadowed}, b.lights)) continue;
@@ -492,6 +502,15 @@ void GLRenderer::DrawItems(const std::vector<DrawItem>& items, bool blended) {
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
       else
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    }
+    if (b.leader >= 0) {
+      if (b.texture) textures.Bind(b.texture);
+      BindMerged();
+      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
+                     reinterpret_cast<void*>(b.firstIndex * sizeof(std::uint32_t)));
+      frameStats.meshesDrawn += b.mergedMeshes;
+      ++frameStats.meshDrawCalls;
+      continue;
     }
     const int count = meshes.Bind(b.item->mesh);
     // The mesh's vertex array reads this batch's slice of the instance buffer.
@@ -516,6 +535,119 @@ void GLRenderer::DrawItems(const std::vector<DrawItem>& items, bool blended) {
     if (b.mirrored) glFrontFace(GL_CW);
     frameStats.meshesDrawn += b.count;
     ++frameStats.meshDrawCalls;
+  }
+}
+
+// Each small batch joins the first earlier one of its look, texture, lights and shadow lookup,
+// which draws them all: the same shader with the same lights, so each pixel costs what it did.
+// A leader no other batch joins draws on its own.
+void GLRenderer::MergeSmallBatches() {
+  for (size_t index = 0; index < batches.size(); ++index) {
+    Batch& b = batches[index];
+    if (b.item->mesh->vertices.size() * static_cast<size_t>(b.count) > MERGE_MAX_VERTICES ||
+        b.onScreen > MERGE_MAX_ON_SCREEN)
+      continue;
+    int leader = static_cast<int>(index);
+    for (size_t k = 0; k < index; ++k) {
+      const Batch& x = batches[k];
+      if (x.leader == static_cast<int>(k) && x.texture == b.texture && x.lights == b.lights &&
+          x.inShadowMap == b.inShadowMap &&
+          SameLook(x.item->renderer->material, b.item->renderer->material)) {
+        leader = static_cast<int>(k);
+        break;
+      }
+    }
+    b.leader = leader;
+    Batch& l = batches[static_cast<size_t>(leader)];
+    l.indexCount += b.item->mesh->indices.size() * static_cast<size_t>(b.count);
+    l.mergedMeshes += b.count;
+    if (&l != &b) l.firstIndex = 1;  // marks a leader that others joined
+  }
+  std::size_t next = 0;
+  for (size_t index = 0; index < batches.size(); ++index) {
+    Batch& b = batches[index];
+    if (b.leader != static_cast<int>(index)) continue;
+    if (b.firstIndex == 0) {  // alone: an ordinary draw
+      b.leader = -1;
+      b.indexCount = 0;
+      b.mergedMeshes = 0;
+      continue;
+    }
+    b.firstIndex = next;
+    next += b.indexCount;
+  }
+  mergedIndices.resize(next);
+}
+
+void GLRenderer::FillMerged(const std::vector<DrawItem>& items) {
+  mergedVertices.clear();
+  mergedCursor.resize(batches.size());
+  for (size_t index = 0; index < batches.size(); ++index)
+    if (batches[index].leader == static_cast<int>(index)) mergedCursor[index] = batches[index].firstIndex;
+  for (size_t i = 0; i < items.size(); ++i) {
+    const Batch& b = batches[static_cast<size_t>(batchOfItem[i])];
+    if (b.leader < 0) continue;
+    const DrawItem& item = items[i];
+    const Material& m = item.renderer->material;
+    const Mesh& mesh = *item.mesh;
+    const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(item.model)));
+    const glm::vec4 emission(glm::vec3(m.emission), m.specular);
+    const glm::vec3 surface(m.textureScale, std::max(1.f, m.shininess * 0.25f));
+    const auto base = static_cast<std::uint32_t>(mergedVertices.size());
+    for (const MeshVertex& v : mesh.vertices)
+      mergedVertices.push_back({glm::vec3(item.model * glm::vec4(v.position, 1.f)), normal * v.normal, v.uv,
+                                glm::vec4(m.color), emission, surface});
+    // A mirrored object's faces turn inside out in world space: its triangles wind the other way.
+    const bool mirrored = glm::determinant(glm::mat3(item.model)) < 0.f;
+    std::size_t& at = mergedCursor[static_cast<size_t>(b.leader)];
+    for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+      mergedIndices[at++] = base + mesh.indices[t];
+      mergedIndices[at++] = base + mesh.indices[mirrored ? t + 2 : t + 1];
+      mergedIndices[at++] = base + mesh.indices[mirrored ? t + 1 : t + 2];
+    }
+  }
+  if (mergedVertices.empty()) return;
+  if (!mergedVao) {
+    glGenVertexArrays(1, &mergedVao);
+    glGenBuffers(1, &mergedVbo);
+    glGenBuffers(1, &mergedIbo);
+    glBindVertexArray(mergedVao);
+    glBindBuffer(GL_ARRAY_BUFFER, mergedVbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mergedIbo);
+    constexpr auto stride = static_cast<GLsizei>(sizeof(MergedVertex));
+    const auto attribute = [&](GLuint location, GLint size, std::size_t offset) {
+      glEnableVertexAttribArray(location);
+      glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset));
+    };
+    attribute(0, 3, offsetof(MergedVertex, position));
+    attribute(1, 3, offsetof(MergedVertex, normal));
+    attribute(2, 2, offsetof(MergedVertex, uv));
+    attribute(10, 4, offsetof(MergedVertex, color));
+    attribute(11, 4, offsetof(MergedVertex, emission));
+    attribute(12, 3, offsetof(MergedVertex, surface));
+  } else {
+    glBindVertexArray(mergedVao);
+    glBindBuffer(GL_ARRAY_BUFFER, mergedVbo);
+  }
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mergedVertices.size() * sizeof(MergedVertex)),
+               mergedVertices.data(), GL_STREAM_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mergedIndices.size() * sizeof(std::uint32_t)),
+               mergedIndices.data(), GL_STREAM_DRAW);
+}
+
+// The merged vertex array: per-vertex material, and in place of the instance matrices (arrays
+// off) the identity, as the vertices are in world space already.
+void GLRenderer::BindMerged() {
+  glBindVertexArray(mergedVao);
+  for (GLuint c = 0; c < 4; ++c) {
+    glm::vec4 column(0.f);
+    column[static_cast<int>(c)] = 1.f;
+    glVertexAttrib4fv(3 + c, glm::value_ptr(column));
+  }
+  for (GLuint c = 0; c < 3; ++c) {
+    glm::vec3 column(0.f);
+    column[static_cast<int>(c)] = 1.f;
+    glVertexAttrib3fv(7 + c, glm::value_ptr(column));
   }
 }
 

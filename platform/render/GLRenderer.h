@@ -193,7 +193,34 @@ class GLRenderer final : public Renderer {
     bool mirrored;
     bool inShadowMap;  // any member
     int firstInstance, count;
+    // A small batch goes out in the merged draw of the first batch of its look (its leader): the
+    // leader's index, or -1 to draw on its own. The leader holds the merged draw's lights and
+    // its range in mergedIndices.
+    int leader = -1;
+    std::size_t firstIndex = 0, indexCount = 0;
+    int mergedMeshes = 0;
+    float onScreen = 0.f;  // the largest member's
   };
+  // Batches whose instances have at most this many vertices in all, and that are small on screen,
+  // are merged: llvmpipe's cost for a draw is far above that of moving a few hundred vertices into
+  // world space on the CPU. Large ones keep their own draws, so that each stays in its place in
+  // the front-to-back order, and its own lights.
+  static constexpr std::size_t MERGE_MAX_VERTICES = 600;
+  static constexpr float MERGE_MAX_ON_SCREEN = 0.1f;
+  // A merged draw's vertices, in world space, with each one's share of its material.
+  struct MergedVertex {
+    glm::vec3 position, normal;
+    glm::vec2 uv;
+    glm::vec4 color, emission;
+    glm::vec3 surface;
+  };
+  void MergeSmallBatches();
+  void FillMerged(const std::vector<DrawItem>& items);
+  void BindMerged();
+  std::vector<MergedVertex> mergedVertices;
+  std::vector<std::uint32_t> mergedIndices;
+  std::vector<std::size_t> mergedCursor;  // per batch: where its leader's next index goes
+  unsigned mergedVao = 0, mergedVbo = 0, mergedIbo = 0;
   bool batching = true;
   unsigned instanceBuffer = 0;
   std::vector<Instance> instances;

@@ -207,7 +207,12 @@ TEST_F(GLFrameTest, ASavedFrameIsTheFrameReadBack) {
   EXPECT_EQ(saved.rgba, frame.rgba);
 }
 
-TEST_F(GLFrameTest, InstancedDrawsMatchOneCallPerObject) {
+// Props of one size share their meshes, and go out instanced; props of as many sizes are as many
+// small meshes, and go out merged. Either way the pixels are those of one call per object.
+class BatchedDraws : public GLFrameTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(BatchedDraws, MatchOneCallPerObject) {
+  const bool sizes = GetParam();
   if (!OpenWindow()) GTEST_SKIP() << "no GL context: " << error;
   ASSERT_TRUE(StartRenderer({128, 96})) << error;
 
@@ -221,7 +226,7 @@ TEST_F(GLFrameTest, InstancedDrawsMatchOneCallPerObject) {
     if (i == 5) o->transform().SetLocalScale({-1, 1, 1});  // mirrored
     auto* r = o->AddComponent<MeshRenderer>();
     r->primitive = i % 2 ? PrimitiveType::Sphere : PrimitiveType::Box;
-    r->size = glm::vec3(0.9f);
+    r->size = glm::vec3(sizes ? 0.4f + 0.03f * static_cast<float>(i) : 0.9f);
     r->material.color = Color(0.3f + 0.06f * static_cast<float>(i), 0.8f, 0.5f, 1.f);
     if (i % 3 == 0) r->material.SetTexture(checker);
     // The rest of the material differs within a batch too: it travels with each instance.
@@ -255,19 +260,20 @@ TEST_F(GLFrameTest, InstancedDrawsMatchOneCallPerObject) {
   }
   const Image single = gl->ReadPixels();
   EXPECT_EQ(gl->stats().meshDrawCalls, 13);
-  EXPECT_LT(batchedCalls, 13);
+  EXPECT_LT(batchedCalls, sizes ? 10 : 13) << "13 meshes of their own, or 2 shared";
   EXPECT_EQ(gl->stats().meshesDrawn, 13);
 
   const int worst = WorstDifference(batched, single);
   int lit = 0;
   for (int y = 0; y < single.height; ++y)
     for (int x = 0; x < single.width; ++x) lit += Brightness(single, x, y) > 0.5f;
-  EXPECT_LE(worst, 1) << "instanced and single draws differ";
+  EXPECT_LE(worst, 1) << "instanced or merged and single draws differ";
   EXPECT_GT(lit, single.width * single.height / 4) << "the scene is in view";
 }
 
-// A material without a highlight takes a variant that leaves the highlight out: the same pixels
-// as one with a highlight too faint to show, and darker than a shiny one where the lights glint.
+INSTANTIATE_TEST_SUITE_P(GLFrameTest, BatchedDraws, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "ManySizes" : "OneSize"; });
+
 // Boxes that differ only in their glow share one draw call, and each still glows its own colour.
 TEST_F(GLFrameTest, EachInstanceOfADrawKeepsItsOwnMaterial) {
   if (!OpenWindow()) GTEST_SKIP() << "no GL context: " << error;
@@ -297,6 +303,8 @@ TEST_F(GLFrameTest, EachInstanceOfADrawKeepsItsOwnMaterial) {
   EXPECT_LT(right.r, 0.1f);
 }
 
+// A material without a highlight takes a variant that leaves the highlight out: the same pixels
+// as one with a highlight too faint to show, and darker than a shiny one where the lights glint.
 TEST_F(GLFrameTest, MatteMaterialsLoseOnlyTheirHighlight) {
   if (!OpenWindow()) GTEST_SKIP() << "no GL context: " << error;
   ASSERT_TRUE(StartRenderer({96, 96})) << error;
