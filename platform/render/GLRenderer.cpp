@@ -456,7 +456,7 @@ void GLRenderer::DrawItems(const std::vector<DrawItem>& items, bool blended) {
       batches.push_back({&item, texture, lights, mirrored, false, 0, 0, -1, 0, 0, 0, 0.f});
     }
     Batch& batch = batches[static_cast<size_t>(found)];
-    batch.onScreen = std::max(batch.onScreen, item.onScreen);
+    batch.pixels = std::max(batch.pixels, item.pixels);
     if (shadow.index >= 0 && (lights & (1u << shadow.index)) && !batch.inShadowMap)
       batch.inShadowMap = InShadowMap(item);
     // A light that does not reach an object's bounds adds exactly nothing to its pixels, so a
@@ -465,7 +465,7 @@ void GLRenderer::DrawItems(const std::vector<DrawItem>& items, bool blended) {
     ++batch.count;
     batchOfItem[i] = found;
   }
-  if (group) MergeSmallBatches();
+  if (batching) MergeSmallBatches(blended);
   int next = 0;
   for (Batch& b : batches) {
     b.firstInstance = next;
@@ -488,7 +488,7 @@ void GLRenderer::DrawItems(const std::vector<DrawItem>& items, bool blended) {
   // A fresh store each time: llvmpipe would otherwise wait for the draws still reading the old one.
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(Instance)),
                instances.data(), GL_STREAM_DRAW);
-  if (group) FillMerged(items);
+  if (batching) FillMerged(items);
 
   constexpr auto stride = static_cast<GLsizei>(sizeof(Instance));
   for (size_t index = 0; index < batches.size(); ++index) {
@@ -540,22 +540,28 @@ void GLRenderer::DrawItems(const std::vector<DrawItem>& items, bool blended) {
 
 // Each small batch joins the first earlier one of its look, texture, lights and shadow lookup,
 // which draws them all: the same shader with the same lights, so each pixel costs what it did.
-// A leader no other batch joins draws on its own.
-void GLRenderer::MergeSmallBatches() {
+// Blended batches join only the run just before them, so that their order stays as it was. A
+// leader no other batch joins draws on its own.
+void GLRenderer::MergeSmallBatches(bool consecutive) {
+  const auto joins = [&](const Batch& b, const Batch& x) {
+    return x.texture == b.texture && x.lights == b.lights && x.inShadowMap == b.inShadowMap &&
+           SameLook(x.item->renderer->material, b.item->renderer->material);
+  };
   for (size_t index = 0; index < batches.size(); ++index) {
     Batch& b = batches[index];
     if (b.item->mesh->vertices.size() * static_cast<size_t>(b.count) > MERGE_MAX_VERTICES ||
-        b.onScreen > MERGE_MAX_ON_SCREEN)
+        b.pixels > MERGE_MAX_PIXELS)
       continue;
     int leader = static_cast<int>(index);
-    for (size_t k = 0; k < index; ++k) {
-      const Batch& x = batches[k];
-      if (x.leader == static_cast<int>(k) && x.texture == b.texture && x.lights == b.lights &&
-          x.inShadowMap == b.inShadowMap &&
-          SameLook(x.item->renderer->material, b.item->renderer->material)) {
-        leader = static_cast<int>(k);
-        break;
-      }
+    if (consecutive) {
+      const int run = index > 0 ? batches[index - 1].leader : -1;
+      if (run >= 0 && joins(b, batches[static_cast<size_t>(run)])) leader = run;
+    } else {
+      for (size_t k = 0; k < index; ++k)
+        if (batches[k].leader == static_cast<int>(k) && joins(b, batches[k])) {
+          leader = static_cast<int>(k);
+          break;
+        }
     }
     b.leader = leader;
     Batch& l = batches[static_cast<size_t>(leader)];

@@ -199,14 +199,14 @@ class GLRenderer final : public Renderer {
     int leader = -1;
     std::size_t firstIndex = 0, indexCount = 0;
     int mergedMeshes = 0;
-    float onScreen = 0.f;  // the largest member's
+    float pixels = 0.f;  // the largest member's radius on screen
   };
   // Batches whose instances have at most this many vertices in all, and that are small on screen,
   // are merged: llvmpipe's cost for a draw is far above that of moving a few hundred vertices into
   // world space on the CPU. Large ones keep their own draws, so that each stays in its place in
   // the front-to-back order, and its own lights.
   static constexpr std::size_t MERGE_MAX_VERTICES = 600;
-  static constexpr float MERGE_MAX_ON_SCREEN = 0.1f;
+  static constexpr float MERGE_MAX_PIXELS = 360.f;
   // A merged draw's vertices, in world space, with each one's share of its material.
   struct MergedVertex {
     glm::vec3 position, normal;
@@ -214,7 +214,7 @@ class GLRenderer final : public Renderer {
     glm::vec4 color, emission;
     glm::vec3 surface;
   };
-  void MergeSmallBatches();
+  void MergeSmallBatches(bool consecutive);
   void FillMerged(const std::vector<DrawItem>& items);
   void BindMerged();
   std::vector<MergedVertex> mergedVertices;

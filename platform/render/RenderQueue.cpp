@@ -142,7 +142,7 @@ void RenderQueue::Build(const Camera& camera, std::span<MeshRenderer* const> ren
     // which llvmpipe transforms and sets up on the main thread.
     const float pixels = camera.orthographic ? item.radius / camera.orthographicSize * pixelsPerUnit
                                              : item.radius / std::max(item.distance, 1e-3f) * pixelsPerUnit;
-    item.onScreen = pixels / std::max(1.f, camera.pixelSize().y);
+    item.pixels = pixels;
     if (pixels < LOW_BELOW_PIXELS)
       item.mesh = r->mesh(Mesh::Detail::Low);
     else if (pixels < MEDIUM_BELOW_PIXELS)

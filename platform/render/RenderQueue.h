@@ -21,7 +21,7 @@ struct DrawItem {
   float distance = 0.f;   // from the camera along its forward axis, to the bounds' centre
   glm::vec3 centre{0.f};  // bounding sphere in world space
   float radius = 0.f;
-  float onScreen = 0.f;  // the sphere's radius on screen, as a part of the view's height
+  float pixels = 0.f;  // the sphere's radius on screen
 };
 
 // A mesh's bounding sphere in world space under a model matrix.

@@ -235,6 +235,15 @@ TEST_P(BatchedDraws, MatchOneCallPerObject) {
     r->material.shininess = 8.f + 16.f * static_cast<float>(i % 4);
     r->material.textureScale = glm::vec2(1.f + static_cast<float>(i % 2), 1.f);
   }
+  // Panes one behind another, drawn back to front whether merged or not.
+  for (int i = 0; i < 3; ++i) {
+    auto* r = Make("pane", {0.2f * static_cast<float>(i), 1.2f, 2.5f - 0.4f * static_cast<float>(i)})
+                  ->AddComponent<MeshRenderer>();
+    r->primitive = PrimitiveType::Quad;
+    r->size = glm::vec3(sizes ? 0.6f + 0.05f * static_cast<float>(i) : 0.6f);
+    r->material.renderMode = RenderMode::Transparent;
+    r->material.color = Color(i == 0 ? 1.f : 0.f, i == 1 ? 1.f : 0.f, i == 2 ? 1.f : 0.f, 0.5f);
+  }
   auto* floor = Make("floor")->AddComponent<MeshRenderer>();
   floor->primitive = PrimitiveType::Plane;
   floor->size = {20, 1, 20};
@@ -259,9 +268,9 @@ TEST_P(BatchedDraws, MatchOneCallPerObject) {
     engine->Step();
   }
   const Image single = gl->ReadPixels();
-  EXPECT_EQ(gl->stats().meshDrawCalls, 13);
-  EXPECT_LT(batchedCalls, sizes ? 10 : 13) << "13 meshes of their own, or 2 shared";
-  EXPECT_EQ(gl->stats().meshesDrawn, 13);
+  EXPECT_EQ(gl->stats().meshDrawCalls, 16);
+  EXPECT_LT(batchedCalls, sizes ? 12 : 16) << "16 meshes of their own, or 3 shared";
+  EXPECT_EQ(gl->stats().meshesDrawn, 16);
 
   const int worst = WorstDifference(batched, single);
   int lit = 0;
