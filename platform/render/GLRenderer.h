@@ -58,7 +58,9 @@ class GLRenderer final : public Renderer {
   // Lit program variants built and kept now.
   int litPrograms() const { return static_cast<int>(litVariants.size()); }
   // On (the default), opaque objects that share mesh, texture and shader variant go out in one
-  // instanced call; off, every object is its own call. The pixels are the same.
+  // instanced call, and small objects that share texture, shader and lights in one merged call
+  // (blended ones when they follow one another); off, every object is its own call. The pixels
+  // are the same.
   void SetBatching(bool on) { batching = on; }
   // On (the default), the key light (Light::ShadowCaster) casts shadows through a shadow map
   // fitted to what the first screen camera sees within SHADOW_DISTANCE; off, nothing casts.
