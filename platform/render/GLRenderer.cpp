@@ -16,6 +16,7 @@
 #include "platform/core/Memory.h"
 #include "platform/core/Object.h"
 #include "platform/render/GLShaders.h"
+#include "platform/render/GLVertexStream.h"
 #include "platform/render/LeakCheckPause.h"
 #include "platform/render/Screen.h"
 #include "platform/render/Window.h"
@@ -614,23 +615,13 @@ void GLRenderer::FillMerged(const std::vector<DrawItem>& items) {
   }
   if (mergedVertices.empty()) return;
   if (!mergedVao) {
-    glGenVertexArrays(1, &mergedVao);
-    glGenBuffers(1, &mergedVbo);
-    glGenBuffers(1, &mergedIbo);
-    glBindVertexArray(mergedVao);
-    glBindBuffer(GL_ARRAY_BUFFER, mergedVbo);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mergedIbo);
-    constexpr auto stride = static_cast<GLsizei>(sizeof(MergedVertex));
-    const auto attribute = [&](GLuint location, GLint size, std::size_t offset) {
-      glEnableVertexAttribArray(location);
-      glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset));
-    };
-    attribute(0, 3, offsetof(MergedVertex, position));
-    attribute(1, 3, offsetof(MergedVertex, normal));
-    attribute(2, 2, offsetof(MergedVertex, uv));
-    attribute(10, 4, offsetof(MergedVertex, color));
-    attribute(11, 4, offsetof(MergedVertex, emission));
-    attribute(12, 3, offsetof(MergedVertex, surface));
+    CreateStreamBuffers(mergedVao, mergedVbo, mergedIbo);
+    StreamAttribute<MergedVertex>(0, 3, offsetof(MergedVertex, position));
+    StreamAttribute<MergedVertex>(1, 3, offsetof(MergedVertex, normal));
+    StreamAttribute<MergedVertex>(2, 2, offsetof(MergedVertex, uv));
+    StreamAttribute<MergedVertex>(10, 4, offsetof(MergedVertex, color));
+    StreamAttribute<MergedVertex>(11, 4, offsetof(MergedVertex, emission));
+    StreamAttribute<MergedVertex>(12, 3, offsetof(MergedVertex, surface));
   } else {
     glBindVertexArray(mergedVao);
     glBindBuffer(GL_ARRAY_BUFFER, mergedVbo);
