@@ -7,11 +7,13 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "bench/support/GameBench.h"
 #include "bench/support/TimeFrames.h"
+#include "controls/LookScript.h"
 #include "controls/TouchPadWeapon.h"
 #include "progress/GameBase.h"
 #include "progress/Setting.h"
@@ -184,12 +186,11 @@ BENCHMARK(BM_FireModeFrameThroughTheTelescope1280x720)->Unit(benchmark::kMillise
 // entry), a weapon in hands (the pistol, or the rifle), the HUD, the quest panel closed, and on
 // range 2 a fifth can on the shelf. Arguments: the range, the weapon. Budget: at least 120 fps at
 // 1280x720.
-void BM_RangeInFireModeFrame1280x720(benchmark::State& state) {
-  const int id = static_cast<int>(state.range(0));
-  Range range(static_cast<int>(state.range(1)), true, "game", {"shop", "range_0", "range_1", "range_2"});
+// False, with the benchmark skipped, if the way there is not.
+bool EnterRange(benchmark::State& state, Range& range, int id) {
   if (!range.error.empty()) {
     state.SkipWithError(range.error.c_str());
-    return;
+    return false;
   }
   tenring::Setting::Instance()->OnLockAllItem();  // every range open, as bought
   range.game->isEditMode.SetValue(true);  // the fixture opens in fire mode; the player starts on the bench
@@ -204,7 +205,7 @@ void BM_RangeInFireModeFrame1280x720(benchmark::State& state) {
   if (!click(tenring::WeaponNames::BUTTON_HIDE_MAIN, 0) ||
       !click(tenring::WeaponNames::BUTTON_MODE_FIRE, 0) || !click(tenring::WeaponNames::LOCK_RANGE, id)) {
     state.SkipWithError("the way from the bench to the range is not there");
-    return;
+    return false;
   }
   range.engine->StepFrames(60);
   if (tenring::QuestView* quests = tenring::QuestView::Instance()) quests->ShowQuestPanel(false);
@@ -212,8 +213,14 @@ void BM_RangeInFireModeFrame1280x720(benchmark::State& state) {
   range.engine->StepFrames(30);
   if (range.game->isEditMode.Value()) {
     state.SkipWithError("not in fire mode on the range");
-    return;
+    return false;
   }
+  return true;
+}
+
+void BM_RangeInFireModeFrame1280x720(benchmark::State& state) {
+  Range range(static_cast<int>(state.range(1)), true, "game", {"shop", "range_0", "range_1", "range_2"});
+  if (!EnterRange(state, range, static_cast<int>(state.range(0)))) return;
   tr::bench::TimeFrames(state, *range.engine, *range.renderer);
 }
 BENCHMARK(BM_RangeInFireModeFrame1280x720)
@@ -222,6 +229,30 @@ BENCHMARK(BM_RangeInFireModeFrame1280x720)
     ->Args({2, 0})
     ->Args({0, 6})
     ->Args({2, 6})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The same with the rifle while the player looks slowly from side to side (a drag's look input every
+// frame), so that the view, and what the key light's shadow map must cover, keep changing. Counter
+// redrawn: the share of frames that drew the shadow map again.
+void BM_RangeInFireModeLookingAround1280x720(benchmark::State& state) {
+  Range range(6, true, "game", {"shop", "range_0", "range_1", "range_2"});
+  if (!EnterRange(state, range, static_cast<int>(state.range(0)))) return;
+  tenring::LookScript* look = tenring::LookScript::Instance();
+  if (!look) {
+    state.SkipWithError("no look rig in fire mode");
+    return;
+  }
+  int frame = 0, redrawn = 0;
+  tr::bench::TimeFrames(state, *range.engine, *range.renderer, [&] {
+    redrawn += frame > 0 && range.renderer->stats().shadowCasters > 0;
+    look->AddFakeInput({0.3f * std::sin(0.03f * static_cast<float>(frame++)), 0.f});
+  });
+  state.counters["redrawn"] = frame > 1 ? static_cast<double>(redrawn) / (frame - 1) : 0.0;
+}
+BENCHMARK(BM_RangeInFireModeLookingAround1280x720)
+    ->Arg(0)
+    ->Arg(2)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

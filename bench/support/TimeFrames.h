@@ -6,6 +6,7 @@
 #include <epoxy/gl.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -27,9 +28,12 @@ inline std::unique_ptr<Window> OpenWindow(benchmark::State& state) {
   return window;
 }
 
-inline void TimeFrames(benchmark::State& state, Engine& engine, GLRenderer& renderer) {
+// beforeEachFrame, when given, runs before every timed frame (a player's input, say), inside the timing.
+inline void TimeFrames(benchmark::State& state, Engine& engine, GLRenderer& renderer,
+                       const std::function<void()>& beforeEachFrame = {}) {
   glFinish();
   for (auto _ : state) {
+    if (beforeEachFrame) beforeEachFrame();
     engine.Step();
     glFinish();  // count the driver's work, not just queuing it
   }
