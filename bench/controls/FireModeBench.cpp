@@ -181,12 +181,10 @@ void BM_FireModeFrameThroughTheTelescope1280x720(benchmark::State& state) {
 }
 BENCHMARK(BM_FireModeFrameThroughTheTelescope1280x720)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Each range as the player sees it in fire mode: the game scene with the shop and the three
-// locations beside it, reached as the player does (the shop panel closed, "Fire mode", the range's
-// entry), a weapon in hands (the pistol, or the rifle), the HUD, the quest panel closed, and on
-// range 2 a fifth can on the shelf. Arguments: the range, the weapon. Budget: at least 120 fps at
-// 1280x720.
-// False, with the benchmark skipped, if the way there is not.
+// Takes the game scene (with the shop and the three locations beside it) to range id in fire mode
+// as the player does: the shop panel closed, "Fire mode", the range's entry; then the quest panel
+// closed, and on range 2 a fifth can on the shelf. False, with the benchmark skipped, if the way
+// there is not.
 bool EnterRange(benchmark::State& state, Range& range, int id) {
   if (!range.error.empty()) {
     state.SkipWithError(range.error.c_str());
@@ -218,6 +216,8 @@ bool EnterRange(benchmark::State& state, Range& range, int id) {
   return true;
 }
 
+// Each range as the player sees it in fire mode, a weapon in hands (the pistol, or the rifle) and
+// the HUD. Arguments: the range, the weapon. Budget: at least 120 fps at 1280x720.
 void BM_RangeInFireModeFrame1280x720(benchmark::State& state) {
   Range range(static_cast<int>(state.range(1)), true, "game", {"shop", "range_0", "range_1", "range_2"});
   if (!EnterRange(state, range, static_cast<int>(state.range(0)))) return;
