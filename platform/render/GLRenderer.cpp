@@ -419,6 +419,14 @@ void GLRenderer::DrawCamera(const Camera& camera, glm::ivec2 size, bool built) {
   glDisable(GL_BLEND);
 }
 
+GLRenderer::Instance GLRenderer::InstanceOf(const DrawItem& item) {
+  const Material& m = item.renderer->material;
+  // Phong's exponent for the same size of highlight as Blinn-Phong's with the material's.
+  return {item.model, glm::transpose(glm::inverse(glm::mat3(item.model))), glm::vec4(m.color),
+          glm::vec4(glm::vec3(m.emission), m.specular),
+          glm::vec3(m.textureScale, std::max(1.f, m.shininess * 0.25f))};
+}
+
 namespace {
 // Materials that one draw can serve: the rest of a material travels with each instance.
 bool SameLook(const Material& a, const Material& b) {
@@ -467,23 +475,17 @@ void GLRenderer::DrawItems(const std::vector<DrawItem>& items, bool blended) {
     batchOfItem[i] = found;
   }
   if (batching) MergeSmallBatches(blended);
+  // Merged batches take their members' vertices instead of instances.
   int next = 0;
   for (Batch& b : batches) {
     b.firstInstance = next;
-    next += b.count;
+    if (b.leader < 0) next += b.count;
     b.count = 0;
   }
-  instances.resize(items.size());
+  instances.resize(static_cast<size_t>(next));
   for (size_t i = 0; i < items.size(); ++i) {
     Batch& b = batches[static_cast<size_t>(batchOfItem[i])];
-    if (b.leader >= 0) continue;
-    const DrawItem& item = items[i];
-    const Material& m = item.renderer->material;
-    // Phong's exponent for the same size of highlight as Blinn-Phong's with the material's.
-    instances[static_cast<size_t>(b.firstInstance + b.count++)] = {
-        item.model, glm::transpose(glm::inverse(glm::mat3(item.model))), glm::vec4(m.color),
-        glm::vec4(glm::vec3(m.emission), m.specular),
-        glm::vec3(m.textureScale, std::max(1.f, m.shininess * 0.25f))};
+    if (b.leader < 0) instances[static_cast<size_t>(b.firstInstance + b.count++)] = InstanceOf(items[i]);
   }
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
   // A fresh store each time: llvmpipe would otherwise wait for the draws still reading the old one.
@@ -568,13 +570,12 @@ void GLRenderer::MergeSmallBatches(bool consecutive) {
     Batch& l = batches[static_cast<size_t>(leader)];
     l.indexCount += b.item->mesh->indices.size() * static_cast<size_t>(b.count);
     l.mergedMeshes += b.count;
-    if (&l != &b) l.firstIndex = 1;  // marks a leader that others joined
   }
   std::size_t next = 0;
   for (size_t index = 0; index < batches.size(); ++index) {
     Batch& b = batches[index];
     if (b.leader != static_cast<int>(index)) continue;
-    if (b.firstIndex == 0) {  // alone: an ordinary draw
+    if (b.mergedMeshes == b.count) {  // none joined it: an ordinary draw
       b.leader = -1;
       b.indexCount = 0;
       b.mergedMeshes = 0;
@@ -594,23 +595,18 @@ void GLRenderer::FillMerged(const std::vector<DrawItem>& items) {
   for (size_t i = 0; i < items.size(); ++i) {
     const Batch& b = batches[static_cast<size_t>(batchOfItem[i])];
     if (b.leader < 0) continue;
-    const DrawItem& item = items[i];
-    const Material& m = item.renderer->material;
-    const Mesh& mesh = *item.mesh;
-    const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(item.model)));
-    const glm::vec4 emission(glm::vec3(m.emission), m.specular);
-    const glm::vec3 surface(m.textureScale, std::max(1.f, m.shininess * 0.25f));
+    const Mesh& mesh = *items[i].mesh;
+    const Instance in = InstanceOf(items[i]);
     const auto base = static_cast<std::uint32_t>(mergedVertices.size());
     for (const MeshVertex& v : mesh.vertices)
-      mergedVertices.push_back({glm::vec3(item.model * glm::vec4(v.position, 1.f)), normal * v.normal, v.uv,
-                                glm::vec4(m.color), emission, surface});
+      mergedVertices.push_back({glm::vec3(in.model * glm::vec4(v.position, 1.f)), in.normal * v.normal, v.uv,
+                                in.color, in.emission, in.surface});
     // A mirrored object's faces turn inside out in world space: its triangles wind the other way.
-    const bool mirrored = glm::determinant(glm::mat3(item.model)) < 0.f;
     std::size_t& at = mergedCursor[static_cast<size_t>(b.leader)];
     for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
       mergedIndices[at++] = base + mesh.indices[t];
-      mergedIndices[at++] = base + mesh.indices[mirrored ? t + 2 : t + 1];
-      mergedIndices[at++] = base + mesh.indices[mirrored ? t + 1 : t + 2];
+      mergedIndices[at++] = base + mesh.indices[b.mirrored ? t + 2 : t + 1];
+      mergedIndices[at++] = base + mesh.indices[b.mirrored ? t + 1 : t + 2];
     }
   }
   if (mergedVertices.empty()) return;

@@ -188,6 +188,7 @@ class GLRenderer final : public Renderer {
     glm::vec4 emission;  // and the highlight's strength
     glm::vec3 surface;   // the texture's scale and the Phong exponent
   };
+  static Instance InstanceOf(const DrawItem& item);
   struct Batch {
     const DrawItem* item;  // the first; its mesh and material stand for the batch
     const Texture* texture;

@@ -83,13 +83,11 @@ Color Texture::Ramp::At(float c) const {
 }
 
 bool Texture::IsOpaque() const {
-  if (renderTarget) return false;
   Survey();
   return opaque;
 }
 
 bool Texture::IsWhite() const {
-  if (renderTarget) return false;
   Survey();
   return white;
 }
