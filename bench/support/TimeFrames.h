@@ -31,12 +31,19 @@ inline std::unique_ptr<Window> OpenWindow(benchmark::State& state) {
 // beforeEachFrame, when given, runs before every timed frame (a player's input, say), inside the timing.
 inline void TimeFrames(benchmark::State& state, Engine& engine, GLRenderer& renderer,
                        const std::function<void()>& beforeEachFrame = {}) {
-  glFinish();
+  renderer.Finish();
+  // The driver may still draw one frame while the next one's draw calls go out, and each frame
+  // waits for the one before it: with that pipeline full, the loop times frames at the rate they
+  // are finished, the driver's work included.
+  const bool pipelined = renderer.pipelined();
+  if (pipelined)
+    for (int i = 0; i < 2; ++i) engine.Step();
   for (auto _ : state) {
     if (beforeEachFrame) beforeEachFrame();
     engine.Step();
-    glFinish();  // count the driver's work, not just queuing it
+    if (!pipelined) glFinish();  // count the driver's work, not just queuing it
   }
+  renderer.Finish();
   std::string error;
   if (const char* png = std::getenv("TENRING_BENCH_PNG")) Image::SavePng(png, renderer.ReadPixels(), error);
   state.counters["fps"] =
