@@ -31,19 +31,12 @@ inline std::unique_ptr<Window> OpenWindow(benchmark::State& state) {
 // beforeEachFrame, when given, runs before every timed frame (a player's input, say), inside the timing.
 inline void TimeFrames(benchmark::State& state, Engine& engine, GLRenderer& renderer,
                        const std::function<void()>& beforeEachFrame = {}) {
-  renderer.Finish();
-  // The driver may still draw one frame while the next one's draw calls go out, and each frame
-  // waits for the one before it: with that pipeline full, the loop times frames at the rate they
-  // are finished, the driver's work included.
-  const bool pipelined = renderer.pipelined();
-  if (pipelined)
-    for (int i = 0; i < 2; ++i) engine.Step();
+  glFinish();
   for (auto _ : state) {
     if (beforeEachFrame) beforeEachFrame();
     engine.Step();
-    if (!pipelined) glFinish();  // count the driver's work, not just queuing it
+    glFinish();  // count the driver's work, not just queuing it
   }
-  renderer.Finish();
   std::string error;
   if (const char* png = std::getenv("TENRING_BENCH_PNG")) Image::SavePng(png, renderer.ReadPixels(), error);
   state.counters["fps"] =

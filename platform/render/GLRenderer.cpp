@@ -15,7 +15,6 @@
 #include "platform/core/Log.h"
 #include "platform/core/Memory.h"
 #include "platform/core/Object.h"
-#include "platform/render/GLFence.h"
 #include "platform/render/GLShaders.h"
 #include "platform/render/GLVertexStream.h"
 #include "platform/render/LeakCheckPause.h"
@@ -33,8 +32,6 @@ GLRenderer::~GLRenderer() {
 void GLRenderer::Release() {
   if (!ready) return;
   ready = false;
-  presenter.reset();  // shows what is queued first
-  gl::WaitAndDelete(frameInFlight);
   meshes.Release();
   textures.Release();
   ui.Release();
@@ -93,11 +90,6 @@ bool GLRenderer::Init(std::string& error) {
       return false;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    screenFramebuffer = framebuffer;
-  } else {
-    std::string why;
-    presenter = GLPresenter::Start(*window, why);
-    if (!presenter) LogDetail("frames go to the window from the frame loop: " + why);
   }
   ready = true;
   const glm::ivec2 size = TargetSize();
@@ -120,13 +112,7 @@ void GLRenderer::Render() {
   frameStats = RenderStats{};
   const glm::ivec2 size = glm::max(TargetSize(), glm::ivec2(1));
   Screen::SetSize(size.x, size.y);
-  if (presenter) {
-    screenFramebuffer = presenter->Begin(size);
-    // A target the driver cannot make at this size: this frame goes to the window directly, after
-    // those before it.
-    if (!screenFramebuffer) presenter->Drain();
-  }
-  glBindFramebuffer(GL_FRAMEBUFFER, screenFramebuffer);
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
   glViewport(0, 0, size.x, size.y);
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
@@ -150,7 +136,7 @@ void GLRenderer::Render() {
     const glm::ivec2 targetSize = BindTarget(**c);
     if (targetSize.x > 0) DrawCamera(**c, targetSize);
   }
-  glBindFramebuffer(GL_FRAMEBUFFER, screenFramebuffer);
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
   glViewport(0, 0, size.x, size.y);
   // With no camera the view is black, so the UI still has a defined backdrop.
   if (!viewerBuilt || ((*toScreen)->clearFlags != CameraClearFlags::Skybox &&
@@ -169,26 +155,11 @@ void GLRenderer::Render() {
     DropIdleVariants();
   }
   // Offscreen nothing swaps, and a software rasteriser would keep queueing frame after frame (each
-  // with its binned scene, up to its own limit): a tour ran 50 MB larger for it. So one frame at
-  // most is still being drawn while the next one's draw calls go out.
-  if (framebuffer)
-    EndOffscreenFrame();
-  else if (screenFramebuffer)
-    presenter->End();
-  else
+  // with its binned scene, up to its own limit): a tour ran 50 MB larger for it. The frame ends here.
+  if (!framebuffer)
     window->Swap();
-}
-
-void GLRenderer::EndOffscreenFrame() {
-  void* fence = gl::FenceAndFlush();  // the rasteriser starts on this frame now
-  gl::WaitAndDelete(frameInFlight);
-  frameInFlight = fence;
-}
-
-void GLRenderer::Finish() {
-  if (presenter) presenter->Drain();
-  gl::WaitAndDelete(frameInFlight);
-  glFinish();
+  else
+    glFinish();
 }
 
 void GLRenderer::PrepareLights(const RenderQueue& q) {
@@ -698,7 +669,7 @@ glm::ivec2 GLRenderer::BindTarget(const Camera& camera) {
   }
   if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
     LogError("camera target " + target->name() + " cannot be drawn into");
-    glBindFramebuffer(GL_FRAMEBUFFER, screenFramebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     return glm::ivec2(0);
   }
   return size;
@@ -725,7 +696,7 @@ bool GLRenderer::MakeShadowMap() {
   glDrawBuffer(GL_NONE);
   glReadBuffer(GL_NONE);
   const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-  glBindFramebuffer(GL_FRAMEBUFFER, screenFramebuffer);
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
   if (!complete) LogError("the shadow map's framebuffer is not complete; shadows are off");
   return complete;
 }
@@ -912,7 +883,7 @@ void GLRenderer::DrawShadowMap(const Camera& viewer, const std::vector<DrawItem>
     first = end;
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
-  glBindFramebuffer(GL_FRAMEBUFFER, screenFramebuffer);
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
 }
 
 bool GLRenderer::DrawOffscreen(const Camera& camera, std::span<MeshRenderer* const> renderers,
@@ -930,7 +901,7 @@ bool GLRenderer::DrawOffscreen(const Camera& camera, std::span<MeshRenderer* con
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, readBack->rgba.data());
   }
-  glBindFramebuffer(GL_FRAMEBUFFER, screenFramebuffer);
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
   glBindVertexArray(0);
   return true;
 }
@@ -941,7 +912,7 @@ bool GLRenderer::SaveFrame(const std::string& path, std::string& error) const {
     error = "cannot write " + path + ": nothing is drawn";
     return false;
   }
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, screenFramebuffer);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   return Image::SavePng(
       path, size.x, size.y,
@@ -957,7 +928,7 @@ Image GLRenderer::ReadPixels() const {
   const glm::ivec2 size = TargetSize();
   Image image(size.x, size.y);
   if (!ready) return image;
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, screenFramebuffer);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   // GL's rows start at the bottom, as Image's do.
   glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());

@@ -11,7 +11,6 @@
 
 #include "platform/render/GLMeshCache.h"
 #include "platform/render/GLParticlePass.h"
-#include "platform/render/GLPresenter.h"
 #include "platform/render/GLProgram.h"
 #include "platform/render/GLTextureCache.h"
 #include "platform/render/GLUIPass.h"
@@ -32,10 +31,9 @@ struct RenderStats {
   int shadowCasters = 0;  // drawn into the shadow map this frame; 0 when the map was kept
 };
 
-// The OpenGL 3.3 renderer. Draws into the window (through a GLPresenter, when the driver gives it
-// a second context), or, with an offscreen size, into a framebuffer of that size that ReadPixels
-// reads back (screenshots, tests). Needs the window's context to stay current; destroy it before
-// the window.
+// The OpenGL 3.3 renderer. Draws into the window, or, with an offscreen size, into a framebuffer
+// of that size that ReadPixels reads back (screenshots, tests). Needs the window's context to
+// stay current; destroy it before the window.
 class GLRenderer final : public Renderer {
  public:
   explicit GLRenderer(Window& window, glm::ivec2 offscreenSize = glm::ivec2(0));
@@ -49,11 +47,6 @@ class GLRenderer final : public Renderer {
   void Shutdown() override { Release(); }
 
   glm::ivec2 TargetSize() const;
-  // Waits until every frame rendered is drawn and on the window.
-  void Finish();
-  // Whether a frame is still drawn by the driver while the next one's draw calls go out: on the
-  // window through a GLPresenter, offscreen one frame at most. ReadPixels and SaveFrame wait for it.
-  bool pipelined() const { return presenter != nullptr || framebuffer != 0; }
   // The last frame drawn, bottom row first, opaque.
   Image ReadPixels() const;
   // The same as a PNG file, read back a band of rows at a time: no copy of the frame is held.
@@ -119,12 +112,6 @@ class GLRenderer final : public Renderer {
   // flushing every few draws would let them start early; but each flush stores and reloads every
   // tile, and frames measured 5-17% slower for it.
   unsigned framebuffer = 0, colorBuffer = 0, depthBuffer = 0;
-  std::unique_ptr<GLPresenter> presenter;
-  // The frame's framebuffer, until the next frame begins: the offscreen one, the presenter's
-  // target, or the window's.
-  unsigned screenFramebuffer = 0;
-  void* frameInFlight = nullptr;  // offscreen: the fence after the frame the driver may still draw
-  void EndOffscreenFrame();
   unsigned targetFramebuffer = 0, targetDepth = 0;
   glm::ivec2 targetDepthSize{0};
   bool shadowsOn = true;

@@ -64,9 +64,13 @@ std::unique_ptr<Window> Window::Open(const WindowConfig& config, std::string& er
             std::to_string(epoxy_gl_version() % 10);
     return nullptr;
   }
-  w->vsyncWanted = config.vsync;
-  w->vsyncOn = w->ApplySwapInterval();
-  if (config.vsync && !w->vsyncOn) LogDetail(std::string("vsync is not available: ") + SDL_GetError());
+  // Adaptive vsync first (it tears instead of stalling when a frame is late), plain vsync else.
+  if (config.vsync) {
+    w->vsyncOn = SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
+    if (!w->vsyncOn) LogDetail(std::string("vsync is not available: ") + SDL_GetError());
+  } else {
+    SDL_GL_SetSwapInterval(0);
+  }
   if (config.fullscreen) w->FitToDisplay();
   Screen::sleepHook = [](bool on) { on ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver(); };
   Screen::sleepHook(Screen::NeverSleep());
@@ -190,40 +194,6 @@ void Window::SetFullscreen(bool on) {
 
 void Window::Swap() {
   SDL_GL_SwapWindow(window);
-}
-
-bool Window::ApplySwapInterval() const {
-  // Adaptive vsync first (it tears instead of stalling when a frame is late), plain vsync else.
-  if (!vsyncWanted) {
-    SDL_GL_SetSwapInterval(0);
-    return false;
-  }
-  return SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
-}
-
-void* Window::CreateSharedContext(std::string& error) {
-  SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 1);
-  void* shared = SDL_GL_CreateContext(window);
-  SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 0);
-  if (!shared) error = std::string("cannot create a second OpenGL context (") + SDL_GetError() + ")";
-  // Creating it made it current here.
-  if (SDL_GL_MakeCurrent(window, context) != 0) {
-    error = std::string("cannot make the window's OpenGL context current again (") + SDL_GetError() + ")";
-    if (shared) SDL_GL_DeleteContext(shared);
-    return nullptr;
-  }
-  return shared;
-}
-
-bool Window::MakeCurrent(void* ctx) {
-  const bool made = SDL_GL_MakeCurrent(ctx ? window : nullptr, ctx) == 0;
-  // SDL keeps each thread's current context in storage it frees only for threads it started.
-  if (!ctx) SDL_TLSCleanup();
-  return made;
-}
-
-void Window::DeleteContext(void* ctx) {
-  if (ctx) SDL_GL_DeleteContext(ctx);
 }
 
 }  // namespace tr

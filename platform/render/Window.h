@@ -35,18 +35,6 @@ class Window {
   void Swap();
   SDL_Window* handle() const { return window; }
 
-  // A second OpenGL context that shares the window context's textures, buffers and fences, for a
-  // thread of its own (GLPresenter's); null and a reason when the driver will not make one. The
-  // window's context stays current on the calling thread.
-  void* CreateSharedContext(std::string& error);
-  // Makes context current on the calling thread; false when it cannot. With null, none is, and a
-  // thread that ends next leaves nothing of SDL's behind.
-  bool MakeCurrent(void* context);
-  static void DeleteContext(void* context);
-  // Sets the calling thread's current context to wait for vsync as the window was opened to;
-  // whether it waits.
-  bool ApplySwapInterval() const;
-
   // Whether the driver accepted a swap interval (it may still not wait: see FrameCap).
   bool vsync() const { return vsyncOn; }
   // The refresh rate of the window's display in Hz, 0 when the driver does not say.
@@ -60,7 +48,6 @@ class Window {
   void FitToDisplay();
   SDL_Window* window = nullptr;
   void* context = nullptr;
-  bool vsyncWanted = false;
   bool vsyncOn = false;
 };
 

@@ -3,7 +3,6 @@
 #include <memory>
 #include <vector>
 
-#include <SDL.h>
 #include <epoxy/gl.h>
 #include <unistd.h>
 
@@ -24,7 +23,6 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/ModelPicture.h"
 #include "tests/platform/render/RenderFixture.h"
-#include "tests/platform/render/WindowPixel.h"
 
 namespace tr::test {
 namespace {
@@ -207,34 +205,6 @@ TEST_F(GLFrameTest, ASavedFrameIsTheFrameReadBack) {
   ASSERT_EQ(saved.width, 40);
   ASSERT_EQ(saved.height, 70);
   EXPECT_EQ(saved.rgba, frame.rgba);
-}
-
-// On the window, frames go out from a thread of their own while the next is drawn: each frame
-// still reads back as itself, a resize takes effect on the next frame, and once finished the
-// window shows the last one.
-TEST_F(GLFrameTest, WindowFramesReachTheWindowInOrder) {
-  WindowConfig config;
-  config.size = {64, 48};
-  config.vsync = false;
-  window = Window::Open(config, error);
-  if (!window) GTEST_SKIP() << "no GL context: " << error;
-  ASSERT_TRUE(StartRenderer(glm::ivec2(0))) << error;
-  EXPECT_TRUE(gl->pipelined()) << "llvmpipe gives a second context";
-  Camera* cam = FrontCamera(Color(0.f, 0.f, 0.f, 1.f));
-  const Color colours[] = {Color(1, 0, 0, 1), Color(0, 1, 0, 1), Color(0, 0, 1, 1), Color(1, 1, 0, 1)};
-  for (int i = 0; i < 4; ++i) {
-    cam->backgroundColor = colours[i];
-    if (i == 2) SDL_SetWindowSize(window->handle(), 40, 30);
-    engine->Step();
-    const Image frame = gl->ReadPixels();
-    ASSERT_EQ(frame.width, window->DrawableSize().x) << "frame " << i;
-    EXPECT_EQ(frame.Pixel(frame.width / 2, frame.height / 2), colours[i]) << "frame " << i;
-  }
-  gl->Finish();
-  // What the window shows, read back from the display.
-  if (const auto shown = WindowPixel(window->handle(), 20, 15)) {
-    EXPECT_EQ(*shown, 0xffff00u) << std::hex << *shown;
-  }
 }
 
 // Props of one size share their meshes, and go out instanced; props of as many sizes are as many
