@@ -168,16 +168,26 @@ void GLUIPass::Draw(GLTextureCache& textures) {
   int alphaSet = -1;
   glm::vec4 scissor(-1.f);
   glDisable(GL_SCISSOR_TEST);
+  streamVertices.clear();
+  streamIndices.clear();
   for (size_t s = 0; s < builtCount; ++s) {
     const Built& b = built[s];
+    streamVertices.insert(streamVertices.end(), b.list.vertices.begin(), b.list.vertices.end());
+    streamIndices.insert(streamIndices.end(), b.mergedIndices.begin(), b.mergedIndices.end());
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(streamVertices.size() * sizeof(UIVertex)),
+               streamVertices.data(), GL_STREAM_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(streamIndices.size() * sizeof(std::uint32_t)),
+               streamIndices.data(), GL_STREAM_DRAW);
+  std::size_t firstVertex = 0, firstIndex = 0;
+  for (size_t s = 0; s < builtCount; ++s) {
+    const Built& b = built[s];
+    const auto baseVertex = static_cast<GLint>(firstVertex);
+    const std::size_t baseIndex = firstIndex;
+    firstVertex += b.list.vertices.size();
+    firstIndex += b.mergedIndices.size();
     anyBound = false;  // building may have changed a texture (new glyphs), which binding uploads
-    if (b.mergedCommands.empty()) continue;
-    glBindBuffer(GL_ARRAY_BUFFER, vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.list.vertices.size() * sizeof(UIVertex)),
-                 b.list.vertices.data(), GL_STREAM_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(b.mergedIndices.size() * sizeof(std::uint32_t)),
-                 b.mergedIndices.data(), GL_STREAM_DRAW);
     for (const UIDrawCommand& c : b.mergedCommands) {
       const bool clipped = Clipped(c);
       if (clipped && (c.clip.z < 0.5f || c.clip.w < 0.5f)) continue;  // clipped to nothing
@@ -208,9 +218,10 @@ void GLUIPass::Draw(GLTextureCache& textures) {
           alphaSet = alpha;
         }
       }
-      glDrawElements(
-          GL_TRIANGLES, static_cast<GLsizei>(c.indexCount), GL_UNSIGNED_INT,
-          reinterpret_cast<void*>(static_cast<std::uintptr_t>(c.firstIndex) * sizeof(std::uint32_t)));
+      glDrawElementsBaseVertex(GL_TRIANGLES, static_cast<GLsizei>(c.indexCount), GL_UNSIGNED_INT,
+                               reinterpret_cast<void*>((baseIndex + static_cast<std::size_t>(c.firstIndex)) *
+                                                       sizeof(std::uint32_t)),
+                               baseVertex);
       ++commands;
     }
   }

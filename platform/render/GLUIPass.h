@@ -53,6 +53,10 @@ class GLUIPass {
   std::vector<bool> recoloured;  // scratch: the vertices DropPlainTextures has tinted
   GLProgram* occluderProgram = nullptr;
   unsigned vao = 0, vbo = 0, ibo = 0;
+  // Every list's vertices and indices, one after another: one upload a frame. llvmpipe makes a
+  // buffer's second refill within a frame wait until the draws that read it are shaded.
+  std::vector<UIVertex> streamVertices;
+  std::vector<std::uint32_t> streamIndices;
   unsigned occluderVao = 0, occluderVbo = 0;
   std::vector<Built> built;  // the first builtCount hold this frame's lists; the rest keep their storage
   size_t builtCount = 0;

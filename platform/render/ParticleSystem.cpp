@@ -177,7 +177,13 @@ void ParticleSystem::Simulate(float dt) {
 
 const Texture* ParticleSystem::ResolvedTexture() {
   if (texture) return texture->texture().get();
-  static const auto disc = std::make_shared<Texture>(ImageGen::Disc(64, Color(1.f), 0.6f), "particle");
+  // One level: llvmpipe makes a particle draw that samples a texture with mip levels wait until
+  // the frame so far is shaded (measured, not explained), and a soft disc hardly aliases.
+  static const auto disc = [] {
+    auto t = std::make_shared<Texture>(ImageGen::Disc(64, Color(1.f), 0.6f), "particle");
+    t->mipmaps = false;
+    return t;
+  }();
   return disc.get();
 }
 
