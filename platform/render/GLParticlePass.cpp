@@ -88,7 +88,7 @@ void GLParticlePass::Draw(const RenderQueue& queue, const Camera& camera, GLText
       glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
     else
       glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    textures.Bind(system->ResolvedTexture());
+    textures.BindLevelZero(system->ResolvedTexture());
     glDrawElements(GL_TRIANGLES, count * 6, GL_UNSIGNED_INT,
                    reinterpret_cast<void*>(static_cast<std::uintptr_t>(first) * 6 * sizeof(std::uint32_t)));
     drawn += count;

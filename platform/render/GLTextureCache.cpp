@@ -18,7 +18,20 @@ void GLTextureCache::Bind(const Texture* t) {
   Name(t);
 }
 
+void GLTextureCache::BindLevelZero(const Texture* t) {
+  if (!t) t = Texture::White().get();
+  if (!t->mipmaps || t->filter == FilterMode::Point || t->IsRenderTarget())
+    Name(t);
+  else
+    Upload(t, t->gpuLevelZeroHandle, t->gpuLevelZeroVersion, false);
+}
+
 unsigned GLTextureCache::Name(const Texture* t) {
+  if (!t) t = Texture::White().get();
+  return Upload(t, t->gpuHandle, t->gpuVersion, t->mipmaps);
+}
+
+unsigned GLTextureCache::Upload(const Texture* t, unsigned& handle, std::uint64_t& version, bool levels) {
   // The GPU copies of textures that are gone: those made here are freed, so that pictures and
   // scenes that come and go leave no storage behind in the driver.
   for (const auto& [name, texture] : Texture::TakeReleased())
@@ -26,18 +39,17 @@ unsigned GLTextureCache::Name(const Texture* t) {
       glDeleteTextures(1, &name);
       owners.erase(gone);
     }
-  if (!t) t = Texture::White().get();
-  auto it = t->gpuHandle ? owners.find(t->gpuHandle) : owners.end();
+  auto it = handle ? owners.find(handle) : owners.end();
   const bool ours = it != owners.end() && it->second == t;
-  if (ours && t->gpuVersion == t->version()) {
-    glBindTexture(GL_TEXTURE_2D, t->gpuHandle);
-    return t->gpuHandle;
+  if (ours && version == t->version()) {
+    glBindTexture(GL_TEXTURE_2D, handle);
+    return handle;
   }
-  GLuint name = ours ? t->gpuHandle : 0;
+  GLuint name = ours ? handle : 0;
   if (!name) {
     glGenTextures(1, &name);
     owners[name] = t;
-    t->gpuHandle = name;
+    handle = name;
   }
   glBindTexture(GL_TEXTURE_2D, name);
   const Image& img = t->image();
@@ -53,7 +65,7 @@ unsigned GLTextureCache::Name(const Texture* t) {
                             alpha ? GL_RED : GL_ALPHA};
   glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
   const bool point = t->filter == FilterMode::Point;
-  const bool mipmaps = !point && !target && t->mipmaps;
+  const bool mipmaps = !point && !target && levels;
   if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
   // One mip level per lookup, not a blend of two: a software rasteriser pays for every texel
   // read, and the seams between levels hardly show on these textures.
@@ -65,7 +77,7 @@ unsigned GLTextureCache::Name(const Texture* t) {
   const GLint wrap = t->wrap == WrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-  t->gpuVersion = t->version();
+  version = t->version();
   ++uploadCount;
   return name;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <unordered_map>
 
 #include "platform/render/Texture.h"
@@ -17,12 +18,19 @@ class GLTextureCache {
 
   // Binds t (white when null) to the active texture unit.
   void Bind(const Texture* t);
+  // The same, for draws that show a texture at about its own size (the UI, particles): a texture
+  // with mip levels is bound as a second copy with level 0 alone. llvmpipe makes such a draw wait
+  // until the frame so far is shaded when the texture it samples has mip levels (measured with
+  // Mesa 22.3; the 3D passes' draws do not wait for it).
+  void BindLevelZero(const Texture* t);
   // t's GL name, made (and its pixels uploaded) if need be; leaves it bound.
   unsigned Name(const Texture* t);
   void Release();
   int uploads() const { return uploadCount; }
 
  private:
+  // The GL name in handle, made and filled from t if need be, with or without mip levels.
+  unsigned Upload(const Texture* t, unsigned& handle, std::uint64_t& version, bool levels);
   std::unordered_map<unsigned, const Texture*> owners;  // GL name -> the texture it holds
   int uploadCount = 0;
 };

@@ -209,7 +209,7 @@ void GLUIPass::Draw(GLTextureCache& textures) {
       }
       if (!plain) {
         if (!anyBound || c.texture != bound) {
-          textures.Bind(c.texture);
+          textures.BindLevelZero(c.texture);
           bound = c.texture;
           anyBound = true;
         }

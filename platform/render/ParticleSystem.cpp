@@ -177,8 +177,7 @@ void ParticleSystem::Simulate(float dt) {
 
 const Texture* ParticleSystem::ResolvedTexture() {
   if (texture) return texture->texture().get();
-  // One level: llvmpipe makes a particle draw that samples a texture with mip levels wait until
-  // the frame so far is shaded (measured, not explained), and a soft disc hardly aliases.
+  // Particles sample level 0 alone (GLTextureCache::BindLevelZero), so it has no other levels.
   static const auto disc = [] {
     auto t = std::make_shared<Texture>(ImageGen::Disc(64, Color(1.f), 0.6f), "particle");
     t->mipmaps = false;

@@ -22,6 +22,7 @@ Texture::Released& ReleasedCopies() {
 
 Texture::~Texture() {
   if (gpuHandle) ReleasedCopies().emplace_back(gpuHandle, this);
+  if (gpuLevelZeroHandle) ReleasedCopies().emplace_back(gpuLevelZeroHandle, this);
 }
 
 Texture::Released Texture::TakeReleased() {

@@ -77,6 +77,9 @@ class Texture {
   // The renderer's GPU copy; 0 until uploaded.
   mutable unsigned gpuHandle = 0;
   mutable std::uint64_t gpuVersion = 0;
+  // A copy without mip levels, for the UI and particles when the texture has them.
+  mutable unsigned gpuLevelZeroHandle = 0;
+  mutable std::uint64_t gpuLevelZeroVersion = 0;
 
   // GPU copies whose textures are gone, as (GL name, the texture that held it); taken by the
   // cache, which deletes those it made.

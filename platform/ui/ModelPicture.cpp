@@ -161,9 +161,7 @@ std::shared_ptr<Sprite> ModelPicture::Picture(const std::string& templatePath, c
   if (!ok) return fail("the renderer could not draw it");
   ++drawn;
   auto texture = std::make_shared<Texture>(std::move(pixels), "picture of " + templatePath);
-  // Drawn at about the size it was rendered at, so it needs no mip levels; and a UI draw that
-  // samples a texture with mip levels makes llvmpipe wait until the frame so far is shaded.
-  texture->mipmaps = false;
+  texture->mipmaps = false;  // the UI shows it at about the size it was rendered at
   auto sprite = Sprite::Create(std::move(texture));
   Cache().emplace(key, sprite);
   return sprite;

@@ -643,19 +643,31 @@ TEST_F(GLFrameTest, RampsAndWhiteInTheUiLookAsSampled) {
 
 // A texture that is gone gives its GPU copy back at the cache's next bind; a camera's target keeps
 // no pixels in memory.
-TEST_F(GLFrameTest, ATextureThatIsGoneFreesItsGpuCopy) {
+TEST_F(GLFrameTest, ATextureThatIsGoneFreesItsGpuCopies) {
   if (!OpenWindow()) GTEST_SKIP() << "no GL context: " << error;
   GLTextureCache cache;
   auto kept = std::make_shared<Texture>(Image(4, 4, Color(1.f)));
   auto gone = std::make_shared<Texture>(Image(4, 4, Color(1.f)));
   const unsigned keptName = cache.Name(kept.get());
   const unsigned goneName = cache.Name(gone.get());
+  // The UI's copy of a texture with mip levels is a second one, and goes with it too.
+  cache.BindLevelZero(gone.get());
+  const unsigned goneLevelZero = gone->gpuLevelZeroHandle;
   ASSERT_TRUE(glIsTexture(goneName));
+  ASSERT_TRUE(glIsTexture(goneLevelZero));
+  EXPECT_NE(goneLevelZero, goneName);
+  GLint levels = -1;
+  glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &levels);
+  EXPECT_EQ(levels, GL_LINEAR) << "level 0 alone";
   gone.reset();
   cache.Bind(nullptr);
   EXPECT_FALSE(glIsTexture(goneName));
+  EXPECT_FALSE(glIsTexture(goneLevelZero));
   EXPECT_TRUE(glIsTexture(keptName));
   EXPECT_EQ(cache.Name(kept.get()), keptName) << "a live texture keeps its copy";
+  kept->mipmaps = false;
+  cache.BindLevelZero(kept.get());
+  EXPECT_EQ(kept->gpuLevelZeroHandle, 0u) << "a texture without levels serves as it is";
 
   auto target = Texture::RenderTarget(32, 16);
   EXPECT_TRUE(target->image().Empty());
