@@ -18,17 +18,24 @@ void GLTextureCache::Bind(const Texture* t) {
   Name(t);
 }
 
+namespace {
+// Whether t's GPU copy gets a mip chain: a render target's cameras draw level 0 alone, and point
+// sampling reads level 0 alone.
+bool HasLevels(const Texture& t) {
+  return t.mipmaps && t.filter != FilterMode::Point && !t.IsRenderTarget();
+}
+}  // namespace
+
 void GLTextureCache::BindLevelZero(const Texture* t) {
-  if (!t) t = Texture::White().get();
-  if (!t->mipmaps || t->filter == FilterMode::Point || t->IsRenderTarget())
-    Name(t);
-  else
+  if (t && HasLevels(*t))
     Upload(t, t->gpuLevelZeroHandle, t->gpuLevelZeroVersion, false);
+  else
+    Name(t);
 }
 
 unsigned GLTextureCache::Name(const Texture* t) {
   if (!t) t = Texture::White().get();
-  return Upload(t, t->gpuHandle, t->gpuVersion, t->mipmaps);
+  return Upload(t, t->gpuHandle, t->gpuVersion, HasLevels(*t));
 }
 
 unsigned GLTextureCache::Upload(const Texture* t, unsigned& handle, std::uint64_t& version, bool levels) {
@@ -65,12 +72,11 @@ unsigned GLTextureCache::Upload(const Texture* t, unsigned& handle, std::uint64_
                             alpha ? GL_RED : GL_ALPHA};
   glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
   const bool point = t->filter == FilterMode::Point;
-  const bool mipmaps = !point && !target && levels;
-  if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+  if (levels) glGenerateMipmap(GL_TEXTURE_2D);
   // One mip level per lookup, not a blend of two: a software rasteriser pays for every texel
   // read, and the seams between levels hardly show on these textures.
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
-                  mipmaps ? GL_LINEAR_MIPMAP_NEAREST
+                  levels  ? GL_LINEAR_MIPMAP_NEAREST
                   : point ? GL_NEAREST
                           : GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, point ? GL_NEAREST : GL_LINEAR);

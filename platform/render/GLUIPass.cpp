@@ -168,25 +168,32 @@ void GLUIPass::Draw(GLTextureCache& textures) {
   int alphaSet = -1;
   glm::vec4 scissor(-1.f);
   glDisable(GL_SCISSOR_TEST);
-  streamVertices.clear();
-  streamIndices.clear();
+  // All lists in one store, filled before any draw reads it: llvmpipe makes a buffer's second
+  // refill within a frame wait until the draws that read it are shaded.
+  std::size_t vertexCount = 0, indexCount = 0;
   for (size_t s = 0; s < builtCount; ++s) {
-    const Built& b = built[s];
-    streamVertices.insert(streamVertices.end(), b.list.vertices.begin(), b.list.vertices.end());
-    streamIndices.insert(streamIndices.end(), b.mergedIndices.begin(), b.mergedIndices.end());
+    Built& b = built[s];
+    b.baseVertex = vertexCount;
+    b.baseIndex = indexCount;
+    vertexCount += b.list.vertices.size();
+    indexCount += b.mergedIndices.size();
   }
   glBindBuffer(GL_ARRAY_BUFFER, vbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(streamVertices.size() * sizeof(UIVertex)),
-               streamVertices.data(), GL_STREAM_DRAW);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(streamIndices.size() * sizeof(std::uint32_t)),
-               streamIndices.data(), GL_STREAM_DRAW);
-  std::size_t firstVertex = 0, firstIndex = 0;
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCount * sizeof(UIVertex)), nullptr,
+               GL_STREAM_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexCount * sizeof(std::uint32_t)), nullptr,
+               GL_STREAM_DRAW);
   for (size_t s = 0; s < builtCount; ++s) {
     const Built& b = built[s];
-    const auto baseVertex = static_cast<GLint>(firstVertex);
-    const std::size_t baseIndex = firstIndex;
-    firstVertex += b.list.vertices.size();
-    firstIndex += b.mergedIndices.size();
+    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(b.baseVertex * sizeof(UIVertex)),
+                    static_cast<GLsizeiptr>(b.list.vertices.size() * sizeof(UIVertex)),
+                    b.list.vertices.data());
+    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLintptr>(b.baseIndex * sizeof(std::uint32_t)),
+                    static_cast<GLsizeiptr>(b.mergedIndices.size() * sizeof(std::uint32_t)),
+                    b.mergedIndices.data());
+  }
+  for (size_t s = 0; s < builtCount; ++s) {
+    const Built& b = built[s];
     anyBound = false;  // building may have changed a texture (new glyphs), which binding uploads
     for (const UIDrawCommand& c : b.mergedCommands) {
       const bool clipped = Clipped(c);
@@ -218,10 +225,11 @@ void GLUIPass::Draw(GLTextureCache& textures) {
           alphaSet = alpha;
         }
       }
-      glDrawElementsBaseVertex(GL_TRIANGLES, static_cast<GLsizei>(c.indexCount), GL_UNSIGNED_INT,
-                               reinterpret_cast<void*>((baseIndex + static_cast<std::size_t>(c.firstIndex)) *
-                                                       sizeof(std::uint32_t)),
-                               baseVertex);
+      glDrawElementsBaseVertex(
+          GL_TRIANGLES, static_cast<GLsizei>(c.indexCount), GL_UNSIGNED_INT,
+          reinterpret_cast<void*>((b.baseIndex + static_cast<std::size_t>(c.firstIndex)) *
+                                  sizeof(std::uint32_t)),
+          static_cast<GLint>(b.baseVertex));
       ++commands;
     }
   }

@@ -43,6 +43,7 @@ class GLUIPass {
     UIDrawList list;
     std::vector<std::uint32_t> mergedIndices;
     std::vector<UIDrawCommand> mergedCommands;
+    std::size_t baseVertex = 0, baseIndex = 0;  // where its vertices and indices start in the frame's buffers
   };
   void AddOccluders(const UIDrawList& list);
   // Commands whose texture adds nothing a vertex colour cannot say (white, or a ramp) lose it.
@@ -53,10 +54,6 @@ class GLUIPass {
   std::vector<bool> recoloured;  // scratch: the vertices DropPlainTextures has tinted
   GLProgram* occluderProgram = nullptr;
   unsigned vao = 0, vbo = 0, ibo = 0;
-  // Every list's vertices and indices, one after another: one upload a frame. llvmpipe makes a
-  // buffer's second refill within a frame wait until the draws that read it are shaded.
-  std::vector<UIVertex> streamVertices;
-  std::vector<std::uint32_t> streamIndices;
   unsigned occluderVao = 0, occluderVbo = 0;
   std::vector<Built> built;  // the first builtCount hold this frame's lists; the rest keep their storage
   size_t builtCount = 0;
