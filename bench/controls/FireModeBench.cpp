@@ -144,6 +144,19 @@ void BM_FireModeHeldFireSixtySeconds(benchmark::State& state) {
 }
 BENCHMARK(BM_FireModeHeldFireSixtySeconds)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// Fits the telescopic sight to the rifle in hand and aims through it; false, with the benchmark
+// skipped, if it is not fitted.
+bool AimThroughTelescope(benchmark::State& state, tenring::GameMode& game) {
+  tenring::Setting::Instance()->ds.partEquipLis[6].numEquipPart = {TELESCOPE};
+  game.EquipParts();
+  if (game.numEquipScope().Value() != 2) {
+    state.SkipWithError("the telescopic sight is not fitted");
+    return false;
+  }
+  game.touchPadWeapon->isAim.SetValue(true);
+  return true;
+}
+
 // The fire-mode frame drawn at 1280x720: range, weapon in hands, HUD, while firing.
 void BM_FireModeFrame1280x720(benchmark::State& state) {
   Range range(6, true);
@@ -167,13 +180,7 @@ void BM_FireModeFrameThroughTheTelescope1280x720(benchmark::State& state) {
     return;
   }
   tenring::GameMode& game = *range.game;
-  tenring::Setting::Instance()->ds.partEquipLis[6].numEquipPart = {TELESCOPE};
-  game.EquipParts();
-  if (game.numEquipScope().Value() != 2) {
-    state.SkipWithError("the telescopic sight is not fitted");
-    return;
-  }
-  game.touchPadWeapon->isAim.SetValue(true);
+  if (!AimThroughTelescope(state, game)) return;
   game.SetCurrentWeaponAmmo(100000);
   game.PressShot();
   range.engine->StepFrames(60);
@@ -229,6 +236,27 @@ BENCHMARK(BM_RangeInFireModeFrame1280x720)
     ->Args({2, 0})
     ->Args({0, 6})
     ->Args({2, 6})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// Each range while the rifle fires without a break (shells, flash, smoke, marks on the targets),
+// from the hip or aimed through the telescopic sight. Arguments: the range, 1 to aim through the
+// telescope. Budget: at least 120 fps at 1280x720.
+void BM_RangeInFireModeHeldFire1280x720(benchmark::State& state) {
+  Range range(6, true, "game", {"shop", "range_0", "range_1", "range_2"});
+  if (!EnterRange(state, range, static_cast<int>(state.range(0)))) return;
+  tenring::GameMode& game = *range.game;
+  if (state.range(1) && !AimThroughTelescope(state, game)) return;
+  game.SetCurrentWeaponAmmo(100000);
+  game.PressShot();
+  range.engine->StepFrames(60);
+  tr::bench::TimeFrames(state, *range.engine, *range.renderer);
+}
+BENCHMARK(BM_RangeInFireModeHeldFire1280x720)
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Args({2, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -45,6 +45,7 @@ inline void TimeFrames(benchmark::State& state, Engine& engine, GLRenderer& rend
   state.counters["calls"] = renderer.stats().meshDrawCalls;
   state.counters["casters"] = renderer.stats().shadowCasters;  // 0 while the shadow map stands
   state.counters["ui"] = renderer.stats().uiCommands;
+  state.counters["on_screen"] = renderer.stats().camerasOnScreen;  // target cameras drawn in place
 }
 
 }  // namespace tr::bench

@@ -41,6 +41,10 @@ void GLRenderer::Release() {
   depthOnly.Release();
   uiOccluder.Release();
   spritePlain.Release();
+  farFill.Release();
+  if (farFillVao) glDeleteVertexArrays(1, &farFillVao);
+  farFillVao = 0;
+  onScreen.clear();
   if (mergedVao) glDeleteVertexArrays(1, &mergedVao);
   if (mergedVbo) glDeleteBuffers(1, &mergedVbo);
   if (mergedIbo) glDeleteBuffers(1, &mergedIbo);
@@ -70,6 +74,8 @@ bool GLRenderer::Init(std::string& error) {
   if (!uiOccluder.Build("ui occluder", glsl::UI_OCCLUDER_VERTEX, glsl::DEPTH_FRAGMENT, error)) return false;
   if (!spritePlain.Build("plain sprite", glsl::SPRITE_VERTEX, glsl::SPRITE_PLAIN_FRAGMENT, error))
     return false;
+  if (!farFill.Build("far fill", glsl::FAR_FILL_VERTEX, glsl::FAR_FILL_FRAGMENT, error)) return false;
+  glGenVertexArrays(1, &farFillVao);
   ui.Init(sprite, spritePlain, uiOccluder);
   particles.Init(sprite);
   glGenBuffers(1, &instanceBuffer);
@@ -82,15 +88,20 @@ bool GLRenderer::Init(std::string& error) {
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorBuffer);
     glGenRenderbuffers(1, &depthBuffer);
     glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, offscreen.x, offscreen.y);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthBuffer);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, offscreen.x, offscreen.y);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthBuffer);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
       error = "the offscreen framebuffer of " + std::to_string(offscreen.x) + "x" +
               std::to_string(offscreen.y) + " is not complete";
       return false;
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
   }
+  // Without stencil bits every target camera draws into its texture.
+  GLint stencilBits = 0;
+  glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, framebuffer ? GL_STENCIL_ATTACHMENT : GL_STENCIL,
+                                        GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE, &stencilBits);
+  stencil = stencilBits >= 1;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
   ready = true;
   const glm::ivec2 size = TargetSize();
   Screen::SetSize(size.x, size.y);
@@ -131,8 +142,14 @@ void GLRenderer::Render() {
     queue.Build(**toScreen);
     DrawShadowMap(**toScreen, queue.opaque);
   }
-  const bool anyTarget = toScreen != cameras.begin();
+  if (viewerBuilt)
+    FindOnScreenTargets(cameras.begin(), toScreen);
+  else
+    onScreen.clear();
+  bool anyTarget = false;
   for (auto c = cameras.begin(); c != toScreen; ++c) {
+    if (OnScreen(*c)) continue;
+    anyTarget = true;
     const glm::ivec2 targetSize = BindTarget(**c);
     if (targetSize.x > 0) DrawCamera(**c, targetSize);
   }
@@ -391,12 +408,28 @@ void GLRenderer::DrawCamera(const Camera& camera, glm::ivec2 size, bool built) {
     case CameraClearFlags::Nothing:
       break;
   }
+  // The surfaces that show a target camera mark their pixels from a cleared stencil (cleared
+  // with depth, which keeps llvmpipe's clear of the two a plain one).
+  if (stencil && !camera.targetTexture && ((clear & GL_DEPTH_BUFFER_BIT) || !onScreen.empty()))
+    clear |= GL_STENCIL_BUFFER_BIT;
   glViewport(0, 0, size.x, size.y);
   glDepthMask(GL_TRUE);
+  glStencilMask(0xFF);
   if (clear) glClear(clear);
   if (!camera.targetTexture) ui.DrawOccluders();
 
   if (!built) queue.Build(camera);
+  DrawQueue(camera);
+  // The target cameras shown in this view, over their surfaces, before another camera clears.
+  if (!camera.targetTexture && !onScreen.empty()) {
+    const glm::mat4 viewProjection = queue.viewProjection;
+    const std::vector<OnScreenTarget> targets = std::move(onScreen);
+    onScreen.clear();
+    for (const OnScreenTarget& t : targets) DrawOnScreen(t, viewProjection);
+  }
+}
+
+void GLRenderer::DrawQueue(const Camera& camera) {
   PrepareLights(queue);
   glActiveTexture(GL_TEXTURE0);
 
@@ -506,11 +539,27 @@ void GLRenderer::DrawItems(const std::vector<DrawItem>& items, bool blended) {
       else
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     }
+    // A surface whose camera draws onto the screen marks its pixels in the stencil, and neither
+    // samples the texture nor writes colour: the camera's picture goes there next.
+    const bool marks = !blended && ShowsOnScreenTarget(b.texture);
+    const Texture* sampled = marks ? nullptr : b.texture;
+    if (marks) {
+      glEnable(GL_STENCIL_TEST);
+      glStencilFunc(GL_ALWAYS, 1, 0xFF);
+      glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+      glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    }
+    const auto endMarks = [&] {
+      if (!marks) return;
+      glDisable(GL_STENCIL_TEST);
+      glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    };
     if (b.leader >= 0) {
-      if (b.texture) textures.Bind(b.texture);
+      if (b.texture) textures.Bind(sampled);  // white for a marking surface
       BindMerged();
       glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
                      reinterpret_cast<void*>(b.firstIndex * sizeof(std::uint32_t)));
+      endMarks();
       frameStats.meshesDrawn += b.mergedMeshes;
       ++frameStats.meshDrawCalls;
       continue;
@@ -531,11 +580,12 @@ void GLRenderer::DrawItems(const std::vector<DrawItem>& items, bool blended) {
     attribute(11, 4, offsetof(Instance, emission));
     attribute(12, 3, offsetof(Instance, surface));
 
-    if (b.texture) textures.Bind(b.texture);
+    if (b.texture) textures.Bind(sampled);  // white for a marking surface
     // A mirrored object turns its faces inside out; flip the winding that counts as front.
     if (b.mirrored) glFrontFace(GL_CCW);
     glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr, b.count);
     if (b.mirrored) glFrontFace(GL_CW);
+    endMarks();
     frameStats.meshesDrawn += b.count;
     ++frameStats.meshDrawCalls;
   }
@@ -648,6 +698,151 @@ bool GLRenderer::InShadowMap(const DrawItem& item) const {
   if (!shadow.square) return true;
   const glm::vec2 p(shadow.view * glm::vec4(item.centre, 1.f));
   return glm::all(glm::lessThanEqual(glm::abs(p - shadow.centre), glm::vec2(shadow.half + item.radius)));
+}
+
+void GLRenderer::FindOnScreenTargets(std::vector<Camera*>::iterator first,
+                                     std::vector<Camera*>::iterator last) {
+  onScreen.clear();
+  if (!stencil || !targetsOnScreen || first == last) return;
+  for (auto c = first; c != last; ++c) {
+    const Texture* texture = (*c)->targetTexture.get();
+    // Shown on exactly one opaque surface of the viewer, and nowhere else this frame can see.
+    const DrawItem* surface = nullptr;
+    int shown = 0;
+    for (const DrawItem& item : queue.opaque)
+      if (item.renderer->material.ResolvedTexture() == texture) {
+        surface = &item;
+        ++shown;
+      }
+    const auto inTransparent =
+        std::any_of(queue.transparent.begin(), queue.transparent.end(),
+                    [&](const DrawItem& i) { return i.renderer->material.ResolvedTexture() == texture; });
+    // Another target camera may see the surface too: it would show a texture nothing drew into.
+    const auto seenByTarget = [&] {
+      const int layer = surface->renderer->object().layer();
+      return std::any_of(first, last,
+                         [&](const Camera* other) { return other != *c && other->SeesLayer(layer); });
+    };
+    if (shown != 1 || inTransparent || ui.Shows(texture) || seenByTarget()) continue;
+    onScreen.push_back({*c, texture, surface->mesh, surface->model});
+  }
+}
+
+bool GLRenderer::OnScreen(const Camera* camera) const {
+  return std::any_of(onScreen.begin(), onScreen.end(),
+                     [&](const OnScreenTarget& t) { return t.camera == camera; });
+}
+
+bool GLRenderer::ShowsOnScreenTarget(const Texture* texture) const {
+  return texture && std::any_of(onScreen.begin(), onScreen.end(),
+                                [&](const OnScreenTarget& t) { return t.texture == texture; });
+}
+
+namespace {
+// Where a surface's texture coordinates (0,0), (1,0) and (0,1) fall in a view's normalised device
+// coordinates, from the front-facing triangle that covers most of the view: the coordinates of a
+// flat picture run evenly over it. False if the surface shows no such triangle or a corner lies
+// behind the eye.
+bool TextureCornersInView(const Mesh& mesh, const glm::mat4& model, const glm::mat4& viewProjection,
+                          std::array<glm::vec2, 3>& corners) {
+  const glm::mat4 toClip = viewProjection * model;
+  // The eye in object space, where every view ray starts (w 0: the way to it, for a parallel view).
+  const glm::vec4 eye = glm::inverse(toClip) * glm::vec4(0.f, 0.f, -1.f, 0.f);
+  const auto inView = [&](glm::vec3 p, glm::vec2& ndc) {
+    const glm::vec4 clip = toClip * glm::vec4(p, 1.f);
+    if (clip.w <= 1e-6f) return false;
+    ndc = glm::vec2(clip) / clip.w;
+    return true;
+  };
+  float best = 0.f;
+  glm::vec3 origin(0.f), alongU(0.f), alongV(0.f);
+  glm::vec2 originUv(0.f);
+  for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+    const MeshVertex& a = mesh.vertices[mesh.indices[i]];
+    const MeshVertex& b = mesh.vertices[mesh.indices[i + 1]];
+    const MeshVertex& c = mesh.vertices[mesh.indices[i + 2]];
+    const glm::vec3 toEye = eye.w != 0.f ? glm::vec3(eye) / eye.w - a.position : glm::vec3(eye);
+    glm::vec2 pa, pb, pc;
+    if (glm::dot(a.normal, toEye) <= 0.f || !inView(a.position, pa) || !inView(b.position, pb) ||
+        !inView(c.position, pc))
+      continue;
+    const glm::vec2 sb = pb - pa, sc = pc - pa;
+    const float covers = std::abs(sb.x * sc.y - sb.y * sc.x);
+    const glm::vec2 du = b.uv - a.uv, dv = c.uv - a.uv;
+    if (covers <= best || std::abs(du.x * dv.y - du.y * dv.x) < 1e-8f) continue;
+    // position = a + U (u - a.u) + V (v - a.v) along both edges: [e1 e2] = [U V] [du dv].
+    const glm::mat2 uvToEdges = glm::inverse(glm::mat2(du, dv));
+    const glm::vec3 e1 = b.position - a.position, e2 = c.position - a.position;
+    alongU = e1 * uvToEdges[0][0] + e2 * uvToEdges[0][1];
+    alongV = e1 * uvToEdges[1][0] + e2 * uvToEdges[1][1];
+    origin = a.position;
+    originUv = a.uv;
+    best = covers;
+  }
+  if (best <= 0.f) return false;
+  const glm::vec2 uvs[3] = {{0.f, 0.f}, {1.f, 0.f}, {0.f, 1.f}};
+  for (std::size_t k = 0; k < 3; ++k) {
+    const glm::vec2 d = uvs[k] - originUv;
+    if (!inView(origin + alongU * d.x + alongV * d.y, corners[k])) return false;
+  }
+  return true;
+}
+}  // namespace
+
+void GLRenderer::DrawOnScreen(const OnScreenTarget& target, const glm::mat4& viewProjection) {
+  std::array<glm::vec2, 3> corners;
+  if (!TextureCornersInView(*target.mesh, target.model, viewProjection, corners)) return;
+  const Camera& camera = *target.camera;
+  ++frameStats.cameras;
+  ++frameStats.camerasOnScreen;
+  // Only where the surface was seen; the scissor keeps the camera's triangles, which reach far
+  // beyond the surface once carried onto it, out of every tile around it.
+  const glm::vec2 o = corners[0], u = (corners[1] - corners[0]) * 0.5f, v = (corners[2] - corners[0]) * 0.5f;
+  const glm::vec2 far = o + 2.f * (u + v);
+  const glm::vec2 lo = glm::min(glm::min(o, far), glm::min(corners[1], corners[2]));
+  const glm::vec2 hi = glm::max(glm::max(o, far), glm::max(corners[1], corners[2]));
+  const glm::vec2 screen = glm::vec2(Screen::width(), Screen::height());
+  const glm::ivec2 from =
+      glm::clamp(glm::ivec2(glm::floor((lo * 0.5f + 0.5f) * screen)), glm::ivec2(0), glm::ivec2(screen));
+  const glm::ivec2 to =
+      glm::clamp(glm::ivec2(glm::ceil((hi * 0.5f + 0.5f) * screen)), glm::ivec2(0), glm::ivec2(screen));
+  if (to.x <= from.x || to.y <= from.y) return;
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(from.x, from.y, to.x - from.x, to.y - from.y);
+  glEnable(GL_STENCIL_TEST);
+  glStencilFunc(GL_EQUAL, 1, 0xFF);
+  glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+  glStencilMask(0x00);
+  // The camera's own clear there: its background, and depth at the far plane.
+  const bool background =
+      camera.clearFlags == CameraClearFlags::Skybox || camera.clearFlags == CameraClearFlags::SolidColor;
+  if (camera.clearFlags != CameraClearFlags::Nothing) {
+    farFill.Use();
+    const Color& c = camera.backgroundColor;
+    glUniform4f(farFill.Uniform("uColor"), c.r, c.g, c.b, 1.f);
+    glColorMask(background, background, background, background);
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_ALWAYS);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(farFillVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  }
+  // The texture's square, (-1,-1) to (1,1) in the camera's own device coordinates, goes onto
+  // the surface's texture coordinates in the viewer's: an affine map of x and y, applied in clip
+  // space so that it holds after the division by w.
+  glm::mat4 onto(1.f);
+  onto[0] = glm::vec4(u.x, u.y, 0.f, 0.f);
+  onto[1] = glm::vec4(v.x, v.y, 0.f, 0.f);
+  onto[3] = glm::vec4(o + u + v, 0.f, 1.f);
+  queue.Build(camera);
+  queue.viewProjection = onto * queue.viewProjection;
+  DrawQueue(camera);
+  glDisable(GL_STENCIL_TEST);
+  glDisable(GL_SCISSOR_TEST);
+  glStencilMask(0xFF);
 }
 
 glm::ivec2 GLRenderer::BindTarget(const Camera& camera) {

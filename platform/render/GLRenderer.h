@@ -28,7 +28,8 @@ struct RenderStats {
   int meshDrawCalls = 0;  // instanced calls; fewer than meshesDrawn when objects share a batch
   int particlesDrawn = 0;
   int uiCommands = 0;
-  int shadowCasters = 0;  // drawn into the shadow map this frame; 0 when the map was kept
+  int shadowCasters = 0;    // drawn into the shadow map this frame; 0 when the map was kept
+  int camerasOnScreen = 0;  // target cameras drawn straight into the surface that shows them
 };
 
 // The OpenGL 3.3 renderer. Draws into the window, or, with an offscreen size, into a framebuffer
@@ -68,6 +69,10 @@ class GLRenderer final : public Renderer {
   // On (the default), the screen's cameras leave out the pixels that opaque UI covers (they fail
   // the depth test before they are shaded); off, they shade them too. The pixels are the same.
   void SetUIOcclusion(bool on) { ui.occlusion = on; }
+  // On (the default, where the frame has a stencil buffer), a target camera whose texture the
+  // first screen camera shows on one opaque surface alone draws straight onto that surface's
+  // pixels (see OnScreenTarget); off, into its texture. The picture is the same.
+  void SetTargetsOnScreen(bool on) { targetsOnScreen = on; }
   int uiOccluderTriangles() const { return ui.occluderTriangles(); }
   static constexpr int SHADOW_MAP_SIZE = 2048;
   static constexpr float SHADOW_DISTANCE = 25.f;
@@ -104,6 +109,33 @@ class GLRenderer final : public Renderer {
   LitSlots SlotsFor(std::uint32_t lights) const;
   void UploadLights(LitVariant& variant, std::uint32_t mask, const LitSlots& slots);
   void Release();
+
+  // A target camera whose texture the viewer shows on one opaque surface alone (a scope's picture)
+  // is drawn straight onto the screen, inside that surface's pixels, instead of into its texture.
+  // With Mesa 22.3, a draw that samples a texture drawn into earlier in the frame waits until all
+  // the frame so far is shaded, and the second frame buffer has a fixed cost of its own: through a
+  // telescopic sight the two came to 2-3 ms a frame. The surface marks its pixels in the stencil
+  // buffer; the camera then draws with its projection carried onto them by the surface's texture
+  // coordinates, which shows the picture the texture would have held.
+  struct OnScreenTarget {
+    Camera* camera;
+    const Texture* texture;
+    std::shared_ptr<Mesh> mesh;  // the surface's, with its model matrix
+    glm::mat4 model;
+  };
+  // The target cameras among [first, last) that the viewer's queue (built) shows this way.
+  void FindOnScreenTargets(std::vector<Camera*>::iterator first, std::vector<Camera*>::iterator last);
+  bool OnScreen(const Camera* camera) const;
+  bool ShowsOnScreenTarget(const Texture* texture) const;
+  // Draws target's camera inside its surface's marked pixels; viewProjection is the viewer's.
+  void DrawOnScreen(const OnScreenTarget& target, const glm::mat4& viewProjection);
+  // The passes of a camera whose queue is built and whose target is cleared.
+  void DrawQueue(const Camera& camera);
+  std::vector<OnScreenTarget> onScreen;  // this frame's
+  bool stencil = false;                  // the frame's target has a stencil buffer
+  bool targetsOnScreen = true;
+  GLProgram farFill;
+  unsigned farFillVao = 0;
 
   Window* window;
   glm::ivec2 offscreen;

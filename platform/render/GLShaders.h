@@ -61,6 +61,22 @@ inline constexpr const char* DEPTH_FRAGMENT = R"(#version 330 core
 void main() {}
 )";
 
+// One triangle over the whole target at the far plane, in a flat colour: a camera's background
+// where the stencil test lets it through (drawn without a vertex buffer).
+inline constexpr const char* FAR_FILL_VERTEX = R"(#version 330 core
+void main() {
+  vec2 corner = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+  gl_Position = vec4(corner, 1.0, 1.0);
+}
+)";
+inline constexpr const char* FAR_FILL_FRAGMENT = R"(#version 330 core
+uniform vec4 uColor;
+out vec4 fragColor;
+void main() {
+  fragColor = uColor;
+}
+)";
+
 // Opaque UI's triangles into the depth buffer (in pixels, as the UI draws them), so that the
 // cameras shade nothing it will cover.
 inline constexpr const char* UI_OCCLUDER_VERTEX = R"(#version 330 core

@@ -71,6 +71,13 @@ void GLUIPass::Build(glm::ivec2 targetSize) {
                occluders.data(), GL_STREAM_DRAW);
 }
 
+bool GLUIPass::Shows(const Texture* texture) const {
+  for (size_t i = 0; i < builtCount; ++i)
+    for (const UIDrawCommand& c : built[i].list.commands)
+      if (c.texture == texture) return true;
+  return false;
+}
+
 void GLUIPass::DropPlainTextures(UIDrawList& list) {
   recoloured.assign(list.vertices.size(), false);
   for (UIDrawCommand& c : list.commands) {

@@ -32,6 +32,8 @@ class GLUIPass {
   void Draw(GLTextureCache& textures);
   void Release();
   int commandsDrawn() const { return commands; }
+  // Whether the built lists draw this texture.
+  bool Shows(const Texture* texture) const;
   // Triangles of opaque UI in the last build (for tests and measurements).
   int occluderTriangles() const { return static_cast<int>(occluders.size() / 3); }
   // Off, the cameras shade what the UI then covers, as they would without this pass.

@@ -675,7 +675,9 @@ TEST_F(GLFrameTest, ATextureThatIsGoneFreesItsGpuCopies) {
 }
 
 // A camera with a target texture draws into it before the screen's cameras and not on screen;
-// the screen then shows the texture like any other. Its aspect is the texture's.
+// the screen then shows the texture like any other. Its aspect is the texture's. Shown on one
+// opaque surface alone, the camera draws straight onto that surface's pixels instead, and the
+// picture is the same, turned with the surface; shown on two, it goes through its texture.
 TEST_F(GLFrameTest, ACameraDrawsIntoItsTargetTexture) {
   if (!OpenWindow()) GTEST_SKIP() << "no GL context: " << error;
   ASSERT_TRUE(StartRenderer({96, 64})) << error;
@@ -690,36 +692,76 @@ TEST_F(GLFrameTest, ACameraDrawsIntoItsTargetTexture) {
   scope->backgroundColor = Color(0.f, 1.f, 0.f, 1.f);
   scope->cullingMask = 1 << 3;
   EXPECT_FLOAT_EQ(scope->aspect(), 2.f);
-  // Seen by the scope alone: a red quad filling the middle of its view.
-  Object* mark = Make("mark", {0, 0, 5});
-  mark->SetLayer(3);
-  auto* red = mark->AddComponent<MeshRenderer>();
-  red->primitive = PrimitiveType::Quad;
-  red->size = glm::vec3(0.6f);
-  red->material.color = Color(1.f, 0.f, 0.f, 1.f);
-  red->material.unlit = true;
-  // On screen: a quad textured with the scope's picture, covering the left half of the view.
-  auto* picture = Make("picture", {-1.f, 0, 2})->AddComponent<MeshRenderer>();
+  // Seen by the scope alone: a red quad filling the middle of its view, and a white one at its
+  // top right, which shows whether the picture comes out turned or mirrored.
+  const auto seenByScope = [&](const char* name, glm::vec3 at, float size, Color color) {
+    Object* o = Make(name, at);
+    o->SetLayer(3);
+    auto* r = o->AddComponent<MeshRenderer>();
+    r->primitive = PrimitiveType::Quad;
+    r->size = glm::vec3(size);
+    r->material.color = color;
+    r->material.unlit = true;
+  };
+  seenByScope("mark", {0, 0, 5}, 0.6f, Color(1.f, 0.f, 0.f, 1.f));
+  seenByScope("corner", {1.1f, 0.55f, 5}, 0.4f, Color(1.f, 1.f, 1.f, 1.f));
+  // On screen: a quad textured with the scope's picture, covering the left half of the view,
+  // turned a little about the view's axis.
+  auto* picture = Make("picture", {-1.f, 0, 2}, {0, 0, 20})->AddComponent<MeshRenderer>();
   picture->primitive = PrimitiveType::Quad;
   picture->size = {1.6f, 1.6f, 1.f};
   picture->material.unlit = true;
   picture->material.SetTexture(scope->targetTexture);
-  {
+  const auto frame = [&](bool onScreen) {
+    gl->SetTargetsOnScreen(onScreen);
     const LeakCheckPause driverStartUp;
     engine->Step();
-  }
-  const Image frame = gl->ReadPixels();
-  if (const char* dump = std::getenv("TENRING_RENDER_TEST_PNG")) Image::SavePng(dump, frame, error);
-  const glm::vec3 middle = screen->WorldToScreenPoint({-1.f, 0, 2});
-  const glm::vec3 edge = screen->WorldToScreenPoint({-1.7f, 0, 2});
-  const Color centre = frame.Pixel(static_cast<int>(middle.x), static_cast<int>(middle.y));
-  const Color side = frame.Pixel(static_cast<int>(edge.x), static_cast<int>(edge.y));
-  EXPECT_GT(centre.r, 0.9f) << "the scope's red mark, through its texture";
-  EXPECT_LT(centre.g + centre.b, 0.1f);
-  EXPECT_GT(side.g, 0.9f) << "the scope's background";
-  EXPECT_LT(side.r + side.b, 0.1f);
-  EXPECT_EQ(frame.Pixel(90, 32), Color(0, 0, 1, 1)) << "the mark is not on screen itself";
+    return gl->ReadPixels();
+  };
+  const Image direct = frame(true);
+  EXPECT_EQ(gl->stats().camerasOnScreen, 1);
   EXPECT_EQ(gl->stats().cameras, 2);
+  const Image throughTexture = frame(false);
+  EXPECT_EQ(gl->stats().camerasOnScreen, 0);
+  EXPECT_EQ(gl->stats().cameras, 2);
+  if (const char* dump = std::getenv("TENRING_RENDER_TEST_PNG")) Image::SavePng(dump, direct, error);
+
+  const glm::vec3 middle = screen->WorldToScreenPoint({-1.f, 0, 2});
+  const glm::vec3 edge = screen->WorldToScreenPoint({-1.65f, 0.2f, 2});
+  for (const Image* f : {&direct, &throughTexture}) {
+    const Color centre = f->Pixel(static_cast<int>(middle.x), static_cast<int>(middle.y));
+    const Color side = f->Pixel(static_cast<int>(edge.x), static_cast<int>(edge.y));
+    EXPECT_GT(centre.r, 0.9f) << "the scope's red mark";
+    EXPECT_LT(centre.g + centre.b, 0.1f);
+    EXPECT_GT(side.g, 0.9f) << "the scope's background";
+    EXPECT_LT(side.r + side.b, 0.1f);
+    EXPECT_EQ(f->Pixel(90, 32), Color(0, 0, 1, 1)) << "the mark is not on screen itself";
+  }
+  // Pixel for pixel the same but along the edges of what the picture shows, where a texel's
+  // filtering and a pixel's coverage part.
+  int apart = 0, white = 0, whiteApart = 0;
+  for (int y = 0; y < direct.height; ++y)
+    for (int x = 0; x < direct.width; ++x) {
+      const Color a = direct.Pixel(x, y), b = throughTexture.Pixel(x, y);
+      apart += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 0.5f;
+      const bool whiteA = a.r + a.g + a.b > 2.7f, whiteB = b.r + b.g + b.b > 2.7f;
+      white += whiteA;
+      whiteApart += whiteA != whiteB;
+    }
+  EXPECT_GT(white, 4) << "the white corner is in the picture";
+  EXPECT_LE(whiteApart, white / 3) << "the white corner is elsewhere in one of the two";
+  EXPECT_LT(apart, direct.width * direct.height / 40) << "the two ways show different pictures";
+
+  // Shown twice, the texture serves both surfaces.
+  auto* again = Make("again", {1.f, 0, 2})->AddComponent<MeshRenderer>();
+  again->primitive = PrimitiveType::Quad;
+  again->size = {0.5f, 0.5f, 1.f};
+  again->material.unlit = true;
+  again->material.SetTexture(scope->targetTexture);
+  const Image twice = frame(true);
+  EXPECT_EQ(gl->stats().camerasOnScreen, 0);
+  const glm::vec3 second = screen->WorldToScreenPoint({1.f, 0, 2});
+  EXPECT_GT(twice.Pixel(static_cast<int>(second.x), static_cast<int>(second.y)).r, 0.9f);
 }
 
 // A template on disk: a long body, and a sight kept hidden until fitted.
