@@ -74,8 +74,6 @@ bool GLRenderer::Init(std::string& error) {
   if (!uiOccluder.Build("ui occluder", glsl::UI_OCCLUDER_VERTEX, glsl::DEPTH_FRAGMENT, error)) return false;
   if (!spritePlain.Build("plain sprite", glsl::SPRITE_VERTEX, glsl::SPRITE_PLAIN_FRAGMENT, error))
     return false;
-  if (!farFill.Build("far fill", glsl::FAR_FILL_VERTEX, glsl::FAR_FILL_FRAGMENT, error)) return false;
-  glGenVertexArrays(1, &farFillVao);
   ui.Init(sprite, spritePlain, uiOccluder);
   particles.Init(sprite);
   glGenBuffers(1, &instanceBuffer);
@@ -790,6 +788,16 @@ bool TextureCornersInView(const Mesh& mesh, const glm::mat4& model, const glm::m
 }  // namespace
 
 void GLRenderer::DrawOnScreen(const OnScreenTarget& target, const glm::mat4& viewProjection) {
+  if (!farFill.id()) {
+    // Built on first use: the driver keeps about a megabyte for each program.
+    std::string error;
+    if (!farFill.Build("far fill", glsl::FAR_FILL_VERTEX, glsl::FAR_FILL_FRAGMENT, error)) {
+      LogError("far fill: " + error + "; target cameras draw into their textures");
+      targetsOnScreen = false;
+      return;
+    }
+    glGenVertexArrays(1, &farFillVao);
+  }
   std::array<glm::vec2, 3> corners;
   if (!TextureCornersInView(*target.mesh, target.model, viewProjection, corners)) return;
   const Camera& camera = *target.camera;
@@ -813,23 +821,22 @@ void GLRenderer::DrawOnScreen(const OnScreenTarget& target, const glm::mat4& vie
   glStencilFunc(GL_EQUAL, 1, 0xFF);
   glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
   glStencilMask(0x00);
-  // The camera's own clear there: its background, and depth at the far plane.
+  // The camera's own clear there: its background (over the surface, whatever its clear flags),
+  // and depth at the far plane.
   const bool background =
       camera.clearFlags == CameraClearFlags::Skybox || camera.clearFlags == CameraClearFlags::SolidColor;
-  if (camera.clearFlags != CameraClearFlags::Nothing) {
-    farFill.Use();
-    const Color& c = camera.backgroundColor;
-    glUniform4f(farFill.Uniform("uColor"), c.r, c.g, c.b, 1.f);
-    glColorMask(background, background, background, background);
-    glDisable(GL_BLEND);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_ALWAYS);
-    glDepthMask(GL_TRUE);
-    glDisable(GL_CULL_FACE);
-    glBindVertexArray(farFillVao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-  }
+  farFill.Use();
+  const Color& c = camera.backgroundColor;
+  glUniform4f(farFill.Uniform("uColor"), c.r, c.g, c.b, 1.f);
+  glColorMask(background, background, background, background);
+  glDisable(GL_BLEND);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_ALWAYS);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_CULL_FACE);
+  glBindVertexArray(farFillVao);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   // The texture's square, (-1,-1) to (1,1) in the camera's own device coordinates, goes onto
   // the surface's texture coordinates in the viewer's: an affine map of x and y, applied in clip
   // space so that it holds after the division by w.
