@@ -20,6 +20,9 @@ enum class CameraClearFlags { Skybox, SolidColor, Depth, Nothing };
 // With a targetTexture (Texture::RenderTarget) it draws into that texture, at its size, before
 // the screen's cameras, and not on screen; the texture can then be drawn like any other (a
 // scope's picture, an offscreen snapshot). Screen points of such a camera are its texture's pixels.
+// Where the first screen camera shows that texture on one opaque surface alone, and nothing else
+// shows it, the renderer draws the camera straight onto the surface's pixels instead (the same
+// picture, without a second frame buffer), and the texture keeps what it held.
 class Camera : public Component {
  public:
   float fieldOfView = 60.f;  // vertical, degrees

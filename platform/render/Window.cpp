@@ -50,6 +50,13 @@ std::unique_ptr<Window> Window::Open(const WindowConfig& config, std::string& er
   w->window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                config.size.x, config.size.y, flags);
   if (!w->window) {
+    // A display without stencil bits still runs the game; the renderer then draws every camera
+    // with a target into its texture.
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+    w->window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                 config.size.x, config.size.y, flags);
+  }
+  if (!w->window) {
     error = std::string("cannot open a window (") + SDL_GetError() + ")";
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
