@@ -421,6 +421,7 @@ void GLRenderer::DrawCamera(const Camera& camera, glm::ivec2 size, bool built) {
   // The target cameras shown in this view, over their surfaces, before another camera clears.
   if (!camera.targetTexture && !onScreen.empty()) {
     const glm::mat4 viewProjection = queue.viewProjection;
+    // Taken out of onScreen first, so that the targets' own draws mark nothing.
     const std::vector<OnScreenTarget> targets = std::move(onScreen);
     onScreen.clear();
     for (const OnScreenTarget& t : targets) DrawOnScreen(t, viewProjection);
@@ -712,16 +713,15 @@ void GLRenderer::FindOnScreenTargets(std::vector<Camera*>::iterator first,
         surface = &item;
         ++shown;
       }
+    if (shown != 1 || ui.Shows(texture)) continue;
     const auto inTransparent =
         std::any_of(queue.transparent.begin(), queue.transparent.end(),
                     [&](const DrawItem& i) { return i.renderer->material.ResolvedTexture() == texture; });
     // Another target camera may see the surface too: it would show a texture nothing drew into.
-    const auto seenByTarget = [&] {
-      const int layer = surface->renderer->object().layer();
-      return std::any_of(first, last,
-                         [&](const Camera* other) { return other != *c && other->SeesLayer(layer); });
-    };
-    if (shown != 1 || inTransparent || ui.Shows(texture) || seenByTarget()) continue;
+    const int layer = surface->renderer->object().layer();
+    const auto seenByTarget =
+        std::any_of(first, last, [&](const Camera* other) { return other != *c && other->SeesLayer(layer); });
+    if (inTransparent || seenByTarget) continue;
     onScreen.push_back({*c, texture, surface->mesh, surface->model});
   }
 }
@@ -806,9 +806,9 @@ void GLRenderer::DrawOnScreen(const OnScreenTarget& target, const glm::mat4& vie
   // Only where the surface was seen; the scissor keeps the camera's triangles, which reach far
   // beyond the surface once carried onto it, out of every tile around it.
   const glm::vec2 o = corners[0], u = (corners[1] - corners[0]) * 0.5f, v = (corners[2] - corners[0]) * 0.5f;
-  const glm::vec2 far = o + 2.f * (u + v);
-  const glm::vec2 lo = glm::min(glm::min(o, far), glm::min(corners[1], corners[2]));
-  const glm::vec2 hi = glm::max(glm::max(o, far), glm::max(corners[1], corners[2]));
+  const glm::vec2 opposite = corners[1] + corners[2] - o;  // texture coordinates (1,1)
+  const glm::vec2 lo = glm::min(glm::min(o, opposite), glm::min(corners[1], corners[2]));
+  const glm::vec2 hi = glm::max(glm::max(o, opposite), glm::max(corners[1], corners[2]));
   const glm::vec2 screen = glm::vec2(Screen::width(), Screen::height());
   const glm::ivec2 from =
       glm::clamp(glm::ivec2(glm::floor((lo * 0.5f + 0.5f) * screen)), glm::ivec2(0), glm::ivec2(screen));
